@@ -1,0 +1,50 @@
+# Thin entry points; the work is done by scripts/, npm and CMake.
+SHELL := /bin/bash
+JOBS ?= 2
+BUILD := build
+HOST_BIN := $(BUILD)/host/quaivex
+
+.PHONY: setup app host build run test lint test-app test-host test-e2e test-smoke fuzz bench clean
+
+setup:
+	@scripts/setup.sh
+
+app: setup
+	npm run --workspace app build
+
+host: app
+	cmake -S host -B $(BUILD)/host -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAIVEX_WERROR=ON >/dev/null
+	cmake --build $(BUILD)/host -j $(JOBS)
+
+build: host
+
+run: build
+	@scripts/run.sh $(HOST_BIN)
+
+lint: setup
+	npm run --workspace app lint
+	scripts/check-format.sh
+
+test-app: setup
+	npm run --workspace app typecheck
+	npm run --workspace app test
+
+# Host unit and integration tests, built with AddressSanitizer and UBSan.
+test-host: app
+	cmake -S host -B $(BUILD)/host-asan -DCMAKE_BUILD_TYPE=Debug -DQUAIVEX_SANITIZE=ON -DQUAIVEX_WERROR=ON >/dev/null
+	cmake --build $(BUILD)/host-asan -j $(JOBS)
+	cd $(BUILD)/host-asan && ctest --output-on-failure -j $(JOBS)
+
+test-e2e: build
+	QUAIVEX_BIN=$(abspath $(HOST_BIN)) npm run --workspace e2e test
+
+test-smoke: build
+	scripts/smoke.sh $(HOST_BIN)
+
+test: lint test-app test-host test-e2e test-smoke
+
+bench: build
+	scripts/bench.sh
+
+clean:
+	rm -rf $(BUILD) app/dist
