@@ -1,0 +1,48 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "assets/embedded_store.h"
+#include "commands/command_table.h"
+#include "platform/desktop_window.h"
+#include "platform/external_opener.h"
+#include "platform/folders.h"
+#include "wifi/wifi_runtime.h"
+
+namespace {
+
+std::filesystem::path web_data_dir(const quaivex::EnvironmentReader& env) {
+  if (auto dir = env("QUAIVEX_DATA_DIR"); dir && !dir->empty()) return *dir;
+  auto home = quaivex::data_home(env);
+  return (home ? *home : std::filesystem::temp_directory_path()) / "KORVEL" / "com.korvel.quaivex";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = quaivex::parse_host_options(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::cerr << error << "\nUsage : quaivex [--headless --port N | --smoke-test]" << std::endl;
+    return 2;
+  }
+
+  try {
+    const auto env = quaivex::process_environment();
+    quaivex::wifi::WifiRuntime wifi;
+    const quaivex::EmbeddedStore& store = quaivex::EmbeddedStore::bundled();
+    quaivex::CommandTable commands({wifi, quaivex::documents_base(env), quaivex::open_with_desktop});
+
+    const auto data_dir = web_data_dir(env);
+    quaivex::DesktopWindowOptions window;
+    window.data_dir = data_dir / "webview";
+    window.cache_dir = data_dir / "cache";
+    window.smoke_test = options->mode == quaivex::RunMode::SmokeTest;
+    window.on_command = [&commands](std::string_view message) { return commands.invoke_message(message); };
+    return quaivex::run_desktop_window(store, window);
+  } catch (const std::exception& failure) {
+    std::cerr << "Erreur au démarrage de l'application KORVEL : " << failure.what() << std::endl;
+    return 1;
+  }
+}

@@ -1,0 +1,42 @@
+#include "commands/save_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "core/base64.h"
+#include "core/name_cleaning.h"
+
+namespace quaivex {
+
+CommandResult save_file(const std::filesystem::path& documents_base, const SaveFileRequest& request,
+                        const ExternalOpener& open_externally) {
+  const std::string folder_name = clean_name(request.dossier_app, "KORVEL");
+  const std::string file_name = clean_name(request.nom_fichier, "document-korvel.pdf");
+
+  auto bytes = decode_base64_tolerant(request.contenu_base64);
+  if (!bytes.ok()) return CommandResult::failure(bytes.error());
+
+  const std::filesystem::path folder = documents_base / folder_name;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return CommandResult::failure("Création dossier impossible : " + error.message());
+
+  const std::filesystem::path path = folder / file_name;
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+      return CommandResult::failure("Écriture fichier impossible : " + std::string(std::strerror(errno)));
+    out.write(bytes.value().data(), static_cast<std::streamsize>(bytes.value().size()));
+    out.flush();
+    if (!out)
+      return CommandResult::failure("Écriture fichier impossible : " + std::string(std::strerror(errno)));
+  }
+
+  // Not being able to open the file afterwards does not undo a successful save.
+  if (request.ouvrir_apres && open_externally) open_externally(path.string());
+  return CommandResult::success(path.string());
+}
+
+}  // namespace quaivex

@@ -1,0 +1,230 @@
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "assets/content_security_policy.h"
+#include "platform/desktop_window.h"
+
+namespace quaivex {
+namespace {
+
+constexpr const char* kScheme = "quaivex";
+constexpr const char* kEntryUrl = "quaivex://main/index.html";
+constexpr const char* kMessageHandler = "quaivex";
+constexpr guint kSmokeTimeoutSeconds = 30;
+
+// Defined before any page script runs; page scripts cannot replace it.
+constexpr const char* kBridgeScript = R"JS(
+(() => {
+  const handler = window.webkit.messageHandlers.quaivex;
+  const bridge = Object.freeze({
+    invoke(commande, args) {
+      return handler.postMessage(JSON.stringify({ commande, args: args === undefined ? {} : args }));
+    },
+  });
+  Object.defineProperty(window, 'quaivexHote', { value: bridge, writable: false, configurable: false });
+})();
+)JS";
+
+constexpr const char* kSmokeProbe = R"JS(
+const statut = JSON.parse(await window.quaivexHote.invoke('etat_serveur_wifi', {}));
+const racine = document.getElementById('root');
+return JSON.stringify({ port: statut.port, actif: statut.actif, texte: racine ? racine.textContent : '' });
+)JS";
+
+struct WindowContext {
+  const EmbeddedStore* store = nullptr;
+  const DesktopWindowOptions* options = nullptr;
+  GtkApplication* application = nullptr;
+  int exit_code = 0;
+  bool smoke_done = false;
+};
+
+void finish_smoke(WindowContext* context, int code, const std::string& message) {
+  if (context->smoke_done) return;
+  context->smoke_done = true;
+  context->exit_code = code;
+  (code == 0 ? std::cout : std::cerr) << "smoke-test: " << message << std::endl;
+  g_application_quit(G_APPLICATION(context->application));
+}
+
+void serve_embedded_file(WebKitURISchemeRequest* request, gpointer user_data) {
+  auto* context = static_cast<WindowContext*>(user_data);
+  std::string path = webkit_uri_scheme_request_get_path(request);
+  if (path.empty() || path == "/") path = "/index.html";
+  const auto asset = context->store->find(path);
+  if (!asset) {
+    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Fichier introuvable : %s", path.c_str());
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  GBytes* bytes = g_bytes_new(asset->bytes->data(), asset->bytes->size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(asset->bytes->size()));
+  webkit_uri_scheme_response_set_status(response, 200, nullptr);
+  const std::string media_type(asset->media_type);
+  webkit_uri_scheme_response_set_content_type(response, media_type.c_str());
+  if (is_html_media_type(asset->media_type)) {
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    const std::string policy(kContentSecurityPolicy);
+    soup_message_headers_append(headers, "Content-Security-Policy", policy.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+  }
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                           gpointer user_data) {
+  auto* context = static_cast<WindowContext*>(user_data);
+  if (!jsc_value_is_string(message)) {
+    webkit_script_message_reply_return_error_message(reply,
+                                                     "Message de commande invalide : texte JSON attendu");
+    return TRUE;
+  }
+  gchar* text = jsc_value_to_string(message);
+  const std::string payload = text != nullptr ? text : "";
+  g_free(text);
+  const auto result = context->options->on_command(payload);
+  if (result.ok()) {
+    JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), result.value().c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+  } else {
+    webkit_script_message_reply_return_error_message(reply, result.error().c_str());
+  }
+  return TRUE;
+}
+
+void on_smoke_probe_done(GObject* source, GAsyncResult* result, gpointer user_data) {
+  auto* context = static_cast<WindowContext*>(user_data);
+  GError* error = nullptr;
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  if (value == nullptr) {
+    finish_smoke(context, 1,
+                 std::string("échec de l'aller-retour de commande : ") + (error ? error->message : "?"));
+    if (error) g_error_free(error);
+    return;
+  }
+  gchar* text = jsc_value_to_string(value);
+  const std::string answer = text != nullptr ? text : "";
+  g_free(text);
+  g_object_unref(value);
+  if (answer.find("\"port\":47820") == std::string::npos ||
+      answer.find("\"texte\":\"\"") != std::string::npos) {
+    finish_smoke(context, 1, "réponse inattendue : " + answer);
+    return;
+  }
+  finish_smoke(context, 0, "ok " + answer);
+}
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer user_data) {
+  auto* context = static_cast<WindowContext*>(user_data);
+  if (!context->options->smoke_test || event != WEBKIT_LOAD_FINISHED) return;
+  webkit_web_view_call_async_javascript_function(view, kSmokeProbe, -1, nullptr, nullptr, nullptr, nullptr,
+                                                 on_smoke_probe_done, context);
+}
+
+gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer user_data) {
+  auto* context = static_cast<WindowContext*>(user_data);
+  if (context->options->smoke_test) {
+    finish_smoke(context, 1, std::string("chargement impossible de ") + uri + " : " + error->message);
+  }
+  return FALSE;
+}
+
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer user_data) {
+  auto* context = static_cast<WindowContext*>(user_data);
+  if (context->options->smoke_test) finish_smoke(context, 1, "le processus web s'est arrêté");
+}
+
+GtkWidget* create_web_view(WindowContext* context) {
+  const std::string data_dir = context->options->data_dir.string();
+  const std::string cache_dir = context->options->cache_dir.string();
+  WebKitNetworkSession* session = webkit_network_session_new(data_dir.c_str(), cache_dir.c_str());
+  WebKitUserContentManager* content_manager = webkit_user_content_manager_new();
+  WebKitWebView* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session,
+                                                     "user-content-manager", content_manager, nullptr));
+  g_object_unref(session);
+  g_object_unref(content_manager);
+
+  WebKitWebContext* web_context = webkit_web_view_get_context(view);
+  webkit_web_context_register_uri_scheme(web_context, kScheme, serve_embedded_file, context, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_manager, kMessageHandler,
+                                                                         nullptr);
+  g_signal_connect(content_manager, "script-message-with-reply-received::quaivex",
+                   G_CALLBACK(on_bridge_message), context);
+  WebKitUserScript* script =
+      webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content_manager, script);
+  webkit_user_script_unref(script);
+
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), context);
+  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), context);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), context);
+  return GTK_WIDGET(view);
+}
+
+void on_activate(GtkApplication* application, gpointer user_data) {
+  auto* context = static_cast<WindowContext*>(user_data);
+  GtkWidget* window = gtk_application_window_new(application);
+  gtk_window_set_title(GTK_WINDOW(window), "Quaivex");
+  gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
+  gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
+  gtk_window_set_icon_name(GTK_WINDOW(window), "com.korvel.quaivex");
+
+  GtkWidget* view = create_web_view(context);
+  gtk_widget_set_size_request(view, 360, 560);
+  gtk_window_set_child(GTK_WINDOW(window), view);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), kEntryUrl);
+  gtk_window_present(GTK_WINDOW(window));
+
+  if (context->options->smoke_test) {
+    g_timeout_add_seconds(
+        kSmokeTimeoutSeconds,
+        [](gpointer data) -> gboolean {
+          finish_smoke(static_cast<WindowContext*>(data), 1, "délai dépassé sans réponse du pont");
+          return G_SOURCE_REMOVE;
+        },
+        context);
+  }
+}
+
+}  // namespace
+
+int run_desktop_window(const EmbeddedStore& store, const DesktopWindowOptions& options) {
+  if (!gtk_init_check()) {
+    std::cerr << "Erreur au démarrage de l'application KORVEL : aucun affichage graphique disponible"
+              << std::endl;
+    return 1;
+  }
+  WindowContext context{&store, &options, nullptr, 0, false};
+  GtkApplication* application = gtk_application_new("com.korvel.quaivex", G_APPLICATION_NON_UNIQUE);
+  context.application = application;
+  g_signal_connect(application, "activate", G_CALLBACK(on_activate), &context);
+  char program_name[] = "quaivex";
+  char* arguments[] = {program_name, nullptr};
+  const int status = g_application_run(G_APPLICATION(application), 1, arguments);
+  g_object_unref(application);
+  if (status != 0) {
+    std::cerr << "Erreur au démarrage de l'application KORVEL : boucle d'événements en échec (" << status
+              << ")" << std::endl;
+    return status;
+  }
+  return context.exit_code;
+}
+
+}  // namespace quaivex
