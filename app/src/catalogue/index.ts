@@ -50,3 +50,19 @@ export {
   DATE_DAY_ERROR,
   DATE_REQUIRED_ERROR,
 } from './dates';
+export { formatMoney, DEFAULT_CURRENCY_LABEL } from './money';
+export { recordLabel } from './recordLabel';
+export { COUNTRIES, findCountry } from './countries';
+export { isAmountField, statusColour } from './display';
+export type { StatusColour } from './display';
+export { fieldLabel, columnHeader } from './labels';
+export { phoneColumns, isPhoneAmount } from './phoneColumns';
+export type { PhoneColumn, ColumnAlignment } from './phoneColumns';
+export {
+  countAll,
+  countWithStatus,
+  sumExceptStatus,
+  netSumExceptStatus,
+  averageMarginExceptStatus,
+} from './kpi';
+export { positiveDifference, positiveProduct, positiveBalance } from './calculated';
