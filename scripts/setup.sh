@@ -11,7 +11,7 @@ APT_PACKAGES=(
   xvfb xauth dbus
   chromium poppler-utils
   clang-14 lld-14 libclang-rt-14-dev
-  wrk nginx-light curl
+  wrk nginx-light curl xdg-utils
   nodejs npm
 )
 
