@@ -1,0 +1,67 @@
+// Plain reads and writes for the other parts of the application: no envelope stamping, no
+// tombstones, no journal entry.
+
+import { inTransaction } from './database';
+import type { LocalStore } from './database';
+import { STORES, requireModuleTable } from './schema';
+import type { KeyedEntry, StoredRecord } from './types';
+
+export async function readRecord(
+  store: LocalStore,
+  table: string,
+  id: string,
+): Promise<StoredRecord | undefined> {
+  return (await store.db.get(table, id)) as StoredRecord | undefined;
+}
+
+/** The whole table, in identifier order. */
+export async function readTable(store: LocalStore, table: string): Promise<StoredRecord[]> {
+  return (await store.db.getAll(table)) as StoredRecord[];
+}
+
+async function readKeyed(store: LocalStore, storeName: string, cle: string): Promise<unknown> {
+  const entry = (await store.db.get(storeName, cle)) as KeyedEntry | undefined;
+  return entry?.valeur;
+}
+
+async function writeKeyed(store: LocalStore, storeName: string, cle: string, valeur: unknown): Promise<void> {
+  const entry: KeyedEntry = { cle, valeur };
+  await store.db.put(storeName, entry);
+}
+
+/** The `valeur` of a `parametres` entry, undefined when absent. */
+export function readParametre(store: LocalStore, cle: string): Promise<unknown> {
+  return readKeyed(store, STORES.parametres, cle);
+}
+
+export function writeParametre(store: LocalStore, cle: string, valeur: unknown): Promise<void> {
+  return writeKeyed(store, STORES.parametres, cle, valeur);
+}
+
+/** The `valeur` of a `meta` entry, undefined when absent. */
+export function readMeta(store: LocalStore, cle: string): Promise<unknown> {
+  return readKeyed(store, STORES.meta, cle);
+}
+
+export function writeMeta(store: LocalStore, cle: string, valeur: unknown): Promise<void> {
+  return writeKeyed(store, STORES.meta, cle, valeur);
+}
+
+/**
+ * Writes records of a module table exactly as given, replacing those with the same `id` (restore,
+ * synchronisation packages, conflict resolution). With `replaceAll` the table is emptied first, in the
+ * same transaction.
+ */
+export async function writeRecordsAsIs(
+  store: LocalStore,
+  table: string,
+  records: readonly StoredRecord[],
+  options: { replaceAll?: boolean } = {},
+): Promise<void> {
+  requireModuleTable(table);
+  await inTransaction(store, [table], async (tx) => {
+    const objectStore = tx.objectStore(table);
+    if (options.replaceAll) await objectStore.clear();
+    for (const record of records) await objectStore.put(record);
+  });
+}

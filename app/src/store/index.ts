@@ -1,0 +1,30 @@
+// Public surface of the local store: the database, record writes, tombstones, samples, journal and
+// plain access.
+
+export type {
+  ChainVerification,
+  JournalEntry,
+  JournalInput,
+  KeyedEntry,
+  RecordInput,
+  StoredRecord,
+  Tombstone,
+} from './types';
+export { databaseName, isModuleTable, STORES, UnknownTableError } from './schema';
+export { localStore, openLocalStore } from './database';
+export type { LocalStore, OpenOptions } from './database';
+export { saveRecord, deleteRecords } from './records/recordWrites';
+export { readTombstones, mergeTombstones, applyTombstones } from './records/tombstones';
+export { TOMBSTONE_LIMIT, TOMBSTONES_KEY } from './records/tombstoneList';
+export { loadSamples, clearSamples, sampleId } from './records/samples';
+export { appendEntry, latestEntries, verifyChain } from './journal/journal';
+export { GENESIS_HASH } from './journal/chain';
+export {
+  readRecord,
+  readTable,
+  readParametre,
+  writeParametre,
+  readMeta,
+  writeMeta,
+  writeRecordsAsIs,
+} from './access';
