@@ -1,6 +1,8 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -178,8 +180,24 @@ GtkWidget* create_web_view(WindowContext* context) {
   return GTK_WIDGET(view);
 }
 
+// GTK 4 takes window icons from the icon theme: publish the embedded application logo as a scalable
+// icon in a folder of our own and add that folder to the theme's search path.
+void install_window_icon(const WindowContext& context) {
+  const auto logo = context.store->find("/favicon.svg");
+  GdkDisplay* display = gdk_display_get_default();
+  if (!logo || display == nullptr) return;
+  const std::filesystem::path root = context.options->cache_dir / "icons";
+  const std::filesystem::path folder = root / "hicolor" / "scalable" / "apps";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return;
+  std::ofstream(folder / "com.korvel.quaivex.svg", std::ios::binary | std::ios::trunc) << *logo->bytes;
+  gtk_icon_theme_add_search_path(gtk_icon_theme_get_for_display(display), root.c_str());
+}
+
 void on_activate(GtkApplication* application, gpointer user_data) {
   auto* context = static_cast<WindowContext*>(user_data);
+  install_window_icon(*context);
   GtkWidget* window = gtk_application_window_new(application);
   gtk_window_set_title(GTK_WINDOW(window), "Quaivex");
   gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
