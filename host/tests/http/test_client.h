@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "http/unique_fd.h"
+
+namespace quaivex::testing {
+
+// A raw TCP client on 127.0.0.1, so tests control exactly which bytes reach the server and when.
+class RawClient {
+ public:
+  explicit RawClient(std::uint16_t port);
+  bool connected() const { return fd_.valid(); }
+  void send(std::string_view bytes);
+  void finish_sending();
+  // Everything the server sends until it closes (or 10 s pass).
+  std::string read_all();
+
+ private:
+  http::UniqueFd fd_;
+};
+
+struct Answer {
+  int status = 0;
+  std::map<std::string, std::string> headers;  // names as sent
+  std::string body;
+};
+
+// Parses a complete answer; nullopt when nothing or garbage arrived.
+std::optional<Answer> parse_answer(const std::string& raw);
+
+// Sends one request, closes the sending side and reads the whole answer.
+std::optional<Answer> round_trip(std::uint16_t port, std::string_view request);
+
+std::optional<Answer> http_get(std::uint16_t port, std::string_view target, std::string_view token = {});
+std::optional<Answer> http_post(std::uint16_t port, std::string_view target, std::string_view body,
+                                std::string_view token = {});
+
+}  // namespace quaivex::testing
