@@ -1,0 +1,48 @@
+// Public surface of the documents layer used by screens: orientation preference and selector, table
+// layout preferences.
+
+export {
+  ORIENTATION_KEY,
+  defaultOrientations,
+  isOrientation,
+  orientationName,
+  orientationOf,
+  readOrientations,
+  recommendedOrientation,
+  resetOrientations,
+  sanitiseOrientations,
+  setOrientation,
+} from './orientation';
+export type { DocumentKind, Orientation, OrientationPreference } from './orientation';
+export { SelecteurOrientation } from './OrientationSelector';
+export type { SelecteurOrientationProps } from './OrientationSelector';
+export {
+  DENSITIES,
+  HEADER_ROW_ID,
+  HORIZONTAL_ALIGNMENTS,
+  PADDING_BY_DENSITY,
+  TABLE_LAYOUT_KEY,
+  VERTICAL_ALIGNMENTS,
+  cellKey,
+  countAdjustments,
+  defaultAlignment,
+  defaultModuleLayout,
+  readModuleLayout,
+  resetModuleLayout,
+  resolveCell,
+  sanitiseModuleLayout,
+  saveModuleLayout,
+  setGlobalDensity,
+  setOverride,
+} from './tableLayout';
+export type {
+  CellOverride,
+  CellTarget,
+  Density,
+  HorizontalAlignment,
+  ModuleLayout,
+  OverrideScope,
+  ResolvedCell,
+  VerticalAlignment,
+} from './tableLayout';
+export type { PreferenceStorage } from './preferenceStorage';
