@@ -11,13 +11,13 @@ export type {
   Tombstone,
 } from './types';
 export { databaseName, isModuleTable, STORES, UnknownTableError } from './schema';
-export { localStore, openLocalStore } from './database';
-export type { LocalStore, OpenOptions } from './database';
+export { inTransaction, localStore, openLocalStore } from './database';
+export type { LocalStore, OpenOptions, WriteTransaction } from './database';
 export { saveRecord, deleteRecords } from './records/recordWrites';
 export { readTombstones, mergeTombstones, applyTombstones } from './records/tombstones';
 export { TOMBSTONE_LIMIT, TOMBSTONES_KEY } from './records/tombstoneList';
 export { loadSamples, clearSamples, sampleId } from './records/samples';
-export { appendEntry, latestEntries, verifyChain } from './journal/journal';
+export { appendEntry, appendInTransaction, latestEntries, verifyChain } from './journal/journal';
 export { GENESIS_HASH } from './journal/chain';
 export {
   readRecord,
