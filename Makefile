@@ -23,6 +23,7 @@ run: build
 
 lint: setup
 	npm run --workspace app lint
+	npm run --workspace e2e lint
 	scripts/check-format.sh
 
 test-app: setup

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless.h"
 #include "app/options.h"
 #include "assets/embedded_store.h"
 #include "commands/command_table.h"
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
     quaivex::wifi::WifiRuntime wifi;
     const quaivex::EmbeddedStore& store = quaivex::EmbeddedStore::bundled();
     quaivex::CommandTable commands({wifi, quaivex::documents_base(env), quaivex::open_with_desktop});
+
+    if (options->mode == quaivex::RunMode::Headless)
+      return quaivex::run_headless(store, commands, options->port);
 
     const auto data_dir = web_data_dir(env);
     quaivex::DesktopWindowOptions window;

@@ -1,0 +1,3 @@
+interface Window {
+  quaivexHote?: { invoke(commande: string, args: Record<string, unknown>): Promise<string> };
+}
