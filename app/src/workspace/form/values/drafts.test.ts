@@ -1,0 +1,51 @@
+import { describe, expect, it } from 'vitest';
+import { draftKey, readDraft, removeDraft, writeDraft } from './drafts';
+import type { PreferenceStorage } from './drafts';
+
+function memoryStorage(
+  initial: Record<string, string> = {},
+): PreferenceStorage & { data: Map<string, string> } {
+  const data = new Map(Object.entries(initial));
+  return {
+    data,
+    getItem: (key) => data.get(key) ?? null,
+    setItem: (key, value) => void data.set(key, value),
+    removeItem: (key) => void data.delete(key),
+  };
+}
+
+const failing: PreferenceStorage = {
+  getItem: () => {
+    throw new Error('blocked');
+  },
+  setItem: () => {
+    throw new Error('quota');
+  },
+  removeItem: () => {
+    throw new Error('blocked');
+  },
+};
+
+describe('drafts', () => {
+  it('keeps ordinary and training drafts apart', () => {
+    expect(draftKey('module3', false)).toBe('korvel-draft-module3-op');
+    expect(draftKey('module3', true)).toBe('korvel-draft-module3-form');
+    const storage = memoryStorage();
+    writeDraft(storage, 'module3', true, { quantite: 2 });
+    expect(readDraft(storage, 'module3', false)).toBeUndefined();
+    expect(readDraft(storage, 'module3', true)).toEqual({ quantite: 2 });
+    removeDraft(storage, 'module3', true);
+    expect(storage.data.size).toBe(0);
+  });
+
+  it.each(['not json', '[1,2]', 'null', '"text"', '42'])('treats %j as no draft', (text) => {
+    expect(readDraft(memoryStorage({ 'korvel-draft-module1-op': text }), 'module1', false)).toBeUndefined();
+  });
+
+  it('ignores a storage that refuses reads and writes', () => {
+    expect(readDraft(failing, 'module1', false)).toBeUndefined();
+    expect(() => writeDraft(failing, 'module1', false, { a: 1 })).not.toThrow();
+    expect(() => removeDraft(failing, 'module1', false)).not.toThrow();
+    expect(readDraft(undefined, 'module1', false)).toBeUndefined();
+  });
+});
