@@ -1,0 +1,80 @@
+// Ordering of the list under the user's sort. Array sorting is stable, so records the sort ranks equal
+// keep the base order (most recently modified first).
+
+import { isAmountField } from '../../catalogue';
+import type { ModuleDefinition, SortDirection } from '../../catalogue';
+import { valueText } from './valueText';
+
+type SortKind = 'nombre' | 'date' | 'texte';
+type Row = Readonly<Record<string, unknown>>;
+
+const frenchCollator = new Intl.Collator('fr');
+const DATE_TEXT = /^(\d{2})\/(\d{2})\/(\d{4})$/;
+
+export function sortKindOf(module: ModuleDefinition, cle: string): SortKind {
+  const field = module.champs.find((candidate) => candidate.cle === cle);
+  if (!field) return 'texte';
+  if (isAmountField(field) || field.type === 'entier' || field.type === 'decimal') return 'nombre';
+  return field.type === 'date' ? 'date' : 'texte';
+}
+
+/** Missing or blank counts as 0; anything that does not read as a number gives NaN. */
+function numericValue(value: unknown): number {
+  if (value === undefined || value === null) return 0;
+  if (typeof value === 'number') return value;
+  if (typeof value !== 'string') return Number.NaN;
+  const text = value.trim();
+  return text === '' ? 0 : Number(text);
+}
+
+/** JJ/MM/AAAA compares as AAAA-MM-JJ; other values as they are. */
+function dateSortText(value: unknown): string {
+  const text = valueText(value);
+  const match = DATE_TEXT.exec(text);
+  return match ? `${match[3]}-${match[2]}-${match[1]}` : text;
+}
+
+function compareNumbers(a: number, b: number): number {
+  if (Number.isNaN(a) || Number.isNaN(b)) return 0;
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
+function compareTexts(a: string, b: string): number {
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
+/**
+ * Sort keys are computed once per record rather than once per comparison: this is what keeps a sort
+ * of ten thousand records well under a frame budget.
+ */
+export function sortRecords<T extends Row>(
+  module: ModuleDefinition,
+  records: readonly T[],
+  colonne: string | null,
+  sens: SortDirection,
+): readonly T[] {
+  if (colonne === null) return records;
+  const kind = sortKindOf(module, colonne);
+  const sign = sens === 'desc' ? -1 : 1;
+  if (kind === 'nombre') {
+    const keyed = records.map((record) => ({ record, key: numericValue(record[colonne]) }));
+    keyed.sort((a, b) => sign * compareNumbers(a.key, b.key));
+    return keyed.map(({ record }) => record);
+  }
+  const keyOf = kind === 'date' ? dateSortText : valueText;
+  const compare = kind === 'date' ? compareTexts : frenchCollator.compare;
+  const keyed = records.map((record) => ({ record, key: keyOf(record[colonne]) }));
+  keyed.sort((a, b) => sign * compare(a.key, b.key));
+  return keyed.map(({ record }) => record);
+}
+
+export interface SortState {
+  readonly colonne: string | null;
+  readonly sens: SortDirection;
+}
+
+/** The current column flips its direction; another column starts ascending. */
+export function toggleSort(current: SortState, colonne: string): SortState {
+  if (current.colonne === colonne) return { colonne, sens: current.sens === 'asc' ? 'desc' : 'asc' };
+  return { colonne, sens: 'asc' };
+}
