@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
 
   try {
     const auto env = quaivex::process_environment();
-    quaivex::wifi::WifiRuntime wifi;
+    quaivex::wifi::WifiRuntime wifi(quaivex::wifi::settings_from_environment(env, quaivex::data_home(env)));
     const quaivex::EmbeddedStore& store = quaivex::EmbeddedStore::bundled();
     quaivex::CommandTable commands({wifi, quaivex::documents_base(env), quaivex::open_with_desktop});
 

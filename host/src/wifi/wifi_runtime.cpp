@@ -1,19 +1,243 @@
 #include "wifi/wifi_runtime.h"
 
-namespace quaivex::wifi {
+#include <chrono>
+#include <fstream>
+#include <iterator>
 
-boost::json::object WifiRuntime::status() const {
-  const bool actif = running();
+#include "wifi/address_discovery.h"
+#include "wifi/exchange.h"
+#include "wifi/json_values.h"
+#include "wifi/routes.h"
+#include "wifi/sessions.h"
+#include "wifi/state_file.h"
+#include "wifi/static_files.h"
+
+namespace quaivex::wifi {
+namespace {
+
+namespace json = boost::json;
+
+constexpr std::uint16_t kDefaultPort = 47820;
+constexpr int kPortAttempts = 10;
+
+http::Response json_response(int status, const json::object& body) {
+  return http::Response{status, "application/json; charset=utf-8", {}, json::serialize(body)};
+}
+
+http::Response json_response(const ApiAnswer& answer) {
+  return json_response(answer.status, answer.body);
+}
+
+std::optional<std::string> non_empty(const EnvironmentLookup& env, const char* name) {
+  auto value = env(name);
+  if (value && !value->empty()) return value;
+  return std::nullopt;
+}
+
+}  // namespace
+
+Clock system_clock() {
+  return [] {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  };
+}
+
+std::optional<std::filesystem::path> WifiSettings::default_development_folder() {
+#ifdef QUAIVEX_WIFI_READS_DEVELOPMENT_FOLDER
+  return std::filesystem::path("../dist");
+#else
+  return std::nullopt;
+#endif
+}
+
+WifiSettings settings_from_environment(const EnvironmentLookup& env,
+                                       std::optional<std::filesystem::path> data_home) {
+  WifiSettings settings;
+  settings.data_home = std::move(data_home);
+  if (auto bind = non_empty(env, "QUAIVEX_WIFI_BIND")) settings.bind_address = *bind;
+  settings.advertised_ip = non_empty(env, "QUAIVEX_WIFI_IP");
+  return settings;
+}
+
+WifiRuntime::WifiRuntime(WifiSettings settings) : settings_(std::move(settings)) {
+  if (settings_.embedded == nullptr) settings_.embedded = &EmbeddedStore::bundled();
+}
+
+WifiRuntime::~WifiRuntime() {
+  std::lock_guard lifecycle(lifecycle_mutex_);
+  running_.store(false);
+  server_.reset();
+}
+
+Result<std::string> WifiRuntime::start(std::uint16_t port, std::string_view snapshot_json) {
+  std::lock_guard lifecycle(lifecycle_mutex_);
+  boost::system::error_code error;
+  json::value snapshot = json::parse(snapshot_json, error);
+  if (!error) {
+    std::lock_guard lock(mutex_);
+    apply_snapshot(state_, std::move(snapshot));
+    load_state_file_locked();
+  }
+  if (running_.load()) return Result<std::string>::success(json::serialize(status()));
+
+  server_.reset();  // a server stopped earlier: its listener is already closed
+  http::ServerLimits limits;
+  limits.error_texts.cannot_listen = "Impossible d'ouvrir le port Wi-Fi local";
+  limits.error_texts.no_local_address = "Adresse locale indisponible";
+  limits.error_texts.cannot_configure = "Configuration socket impossible";
+  const http::ListenOptions listen{settings_.bind_address, port == 0 ? kDefaultPort : port, kPortAttempts,
+                                   true};
+  auto started = http::Server::start(
+      listen, [this](const http::Request& request) { return handle(request); }, limits);
+  if (!started.ok()) return Result<std::string>::failure(started.error());
+  server_ = std::move(started).value();
+
+  const std::string ip = settings_.advertised_ip ? *settings_.advertised_ip : discover_local_address();
+  {
+    std::lock_guard lock(mutex_);
+    state_.ip = ip;
+    state_.port = server_->port();
+  }
+  running_.store(true);
+  return Result<std::string>::success(json::serialize(status()));
+}
+
+void WifiRuntime::request_stop() noexcept {
+  running_.store(false);
+  std::lock_guard lifecycle(lifecycle_mutex_);
+  running_.store(false);  // again, in case a start finished while this call waited for it
+  if (server_) server_->stop();
+}
+
+json::object WifiRuntime::status() const {
+  const bool actif = running_.load();
   std::lock_guard lock(mutex_);
-  boost::json::array sessions;
-  boost::json::object status;
+  return status_locked(actif, settings_.clock());
+}
+
+json::object WifiRuntime::status_locked(bool actif, std::int64_t now_ms) const {
+  json::object status;
   status["actif"] = actif;
   status["ip"] = state_.ip;
   status["port"] = state_.port;
   status["url_base"] = actif ? "http://" + state_.ip + ":" + std::to_string(state_.port) : std::string();
-  status["sessions"] = std::move(sessions);
+  status["sessions"] = active_session_records(state_, now_ms);
   status["revision"] = state_.revision;
   return status;
+}
+
+Result<std::string> WifiRuntime::push_snapshot(std::string_view snapshot_json) {
+  boost::system::error_code error;
+  json::value snapshot = json::parse(snapshot_json, error);
+  if (error) return Result<std::string>::failure("Snapshot JSON invalide : " + error.message());
+  std::lock_guard lock(mutex_);
+  apply_snapshot(state_, std::move(snapshot));
+  return Result<std::string>::success(
+      json::serialize(json::object{{"ok", true}, {"revision", state_.revision}}));
+}
+
+std::string WifiRuntime::pull() {
+  std::lock_guard lock(mutex_);
+  return json::serialize(wifi::pull(state_, settings_.clock()));
+}
+
+void WifiRuntime::revoke(std::string_view handle_or_token) {
+  std::lock_guard lock(mutex_);
+  revoke_session(state_, handle_or_token);
+  save_state_file_locked();
+}
+
+http::Response WifiRuntime::handle(const http::Request& request) noexcept {
+  try {
+    const RouteMatch match = match_route(request.method, request.path);
+    switch (match.kind) {
+      case RouteKind::Preflight:
+        return http::Response{204, "text/plain", {}, ""};
+      case RouteKind::MethodNotAllowed:
+        return http::Response{405, "text/plain", {}, "Method Not Allowed"};
+      case RouteKind::StaticFile:
+        return serve_static(request.path,
+                            StaticFileSources{*settings_.embedded, settings_.development_folder});
+      case RouteKind::Api:
+        return answer_api(match.api, request);
+    }
+    return http::Response{405, "text/plain", {}, "Method Not Allowed"};
+  } catch (...) {
+    try {
+      return json_response(refusal(500, "Erreur interne du serveur Wi-Fi."));
+    } catch (...) {
+      return http::Response{500, "text/plain", {}, ""};
+    }
+  }
+}
+
+http::Response WifiRuntime::answer_api(ApiRoute route, const http::Request& request) {
+  const json::object body = parse_body(request.body);
+  const std::string token = bearer_token(request);
+
+  // Built under the lock; the server writes it to the socket after the lock is released.
+  std::lock_guard lock(mutex_);
+  const std::int64_t now = settings_.clock();
+  ApiAnswer answer;
+  switch (route) {
+    case ApiRoute::Info: {
+      const auto* name =
+          state_.structure.is_object() ? state_.structure.get_object().if_contains("nomOrganisme") : nullptr;
+      answer.body = {
+          {"mode_principal", true},
+          {"app_nom", state_.app_nom},
+          {"app_version", state_.app_version},
+          {"structure_nom", name != nullptr && name->is_string() ? name->get_string() : "Mon Entreprise"},
+          {"revision", state_.revision}};
+      break;
+    }
+    case ApiRoute::Salt:
+      answer = salt_route(state_, request.query);
+      break;
+    case ApiRoute::Join:
+      answer = join_route(state_, body, now);
+      break;
+    case ApiRoute::SignIn:
+      answer =
+          sign_in_route(state_, throttle_, body, SignInContext{now, request.peer_address, settings_.random});
+      break;
+    case ApiRoute::Logout:
+      answer = logout_route(state_, token);
+      break;
+    case ApiRoute::Snapshot: {
+      auto account = authenticate(state_, token, now);
+      if (auto* refused = std::get_if<ApiAnswer>(&account)) return json_response(*refused);
+      return http::Response{200,
+                            "application/json; charset=utf-8",
+                            {},
+                            snapshot_answer(state_, std::get<json::object>(account))};
+    }
+    case ApiRoute::Mutate: {
+      auto account = authenticate(state_, token, now);
+      if (auto* refused = std::get_if<ApiAnswer>(&account)) return json_response(*refused);
+      answer = mutate_route(state_, std::get<json::object>(account), body, now);
+      break;
+    }
+  }
+  if (answer.state_changed) save_state_file_locked();
+  return json_response(answer);
+}
+
+void WifiRuntime::save_state_file_locked() const {
+  if (!settings_.data_home) return;
+  write_private_file_atomically(state_file_path(*settings_.data_home, state_.identifiant_paquet),
+                                state_file_text(state_));
+}
+
+void WifiRuntime::load_state_file_locked() {
+  if (!settings_.data_home) return;
+  std::ifstream in(state_file_path(*settings_.data_home, state_.identifiant_paquet), std::ios::binary);
+  if (!in) return;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  load_state_file_text(state_, text, settings_.clock());
+  // Sessions of accounts revoked while the host was away must not come back as active.
+  revoke_sessions_without_active_account(state_);
 }
 
 }  // namespace quaivex::wifi

@@ -3,51 +3,96 @@
 #include <atomic>
 #include <boost/json.hpp>
 #include <cstdint>
-#include <map>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
+
+#include "assets/embedded_store.h"
+#include "core/result.h"
+#include "http/message.h"
+#include "http/server.h"
+#include "wifi/sharing_state.h"
+#include "wifi/sign_in_throttle.h"
+#include "wifi/tokens.h"
 
 namespace quaivex::wifi {
 
-// The host's single sharing state. The running flag lives outside the lock so that a stop never waits
-// for a request in progress; everything else is guarded by one mutex.
+enum class ApiRoute;
+
+// Milliseconds since 1970 UTC. Injected so that expiry rules are tested without waiting.
+using Clock = std::function<std::int64_t()>;
+Clock system_clock();
+
+struct WifiSettings {
+  // Base of the state file (the per-user data folder); none: no state file is read or written.
+  std::optional<std::filesystem::path> data_home;
+  std::string bind_address = "0.0.0.0";
+  // The address shown to collaborators; none: found by address discovery.
+  std::optional<std::string> advertised_ip;
+  Clock clock = system_clock();
+  RandomSource random = system_random_source();
+  const EmbeddedStore* embedded = nullptr;  // none: the files compiled into the host
+  // The app's build folder, read for files missing from the embedded ones; development builds only.
+  std::optional<std::filesystem::path> development_folder = default_development_folder();
+
+  static std::optional<std::filesystem::path> default_development_folder();
+};
+
+using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+
+// Settings for this process: QUAIVEX_WIFI_BIND (listening address) and QUAIVEX_WIFI_IP (advertised
+// address) override the defaults when set and not empty.
+WifiSettings settings_from_environment(const EnvironmentLookup& env,
+                                       std::optional<std::filesystem::path> data_home);
+
+// The host's single sharing state and its server. The running flag lives outside the lock so a stop
+// never waits for a request in progress; one mutex guards everything else. Start, stop and destruction
+// are serialised among themselves by a lifecycle lock that no request ever takes.
 class WifiRuntime {
  public:
-  WifiRuntime() = default;
+  explicit WifiRuntime(WifiSettings settings = {});
   WifiRuntime(const WifiRuntime&) = delete;
   WifiRuntime& operator=(const WifiRuntime&) = delete;
+  ~WifiRuntime();
+
+  // Applies the snapshot (when it is JSON) and the state file, then listens unless already running.
+  // Answers the status record as JSON text.
+  Result<std::string> start(std::uint16_t port, std::string_view snapshot_json);
+  // Clears the running flag; the listener closes on its own within one polling turn.
+  void request_stop() noexcept;
+  bool running() const noexcept { return running_.load(); }
 
   // {"actif", "ip", "port", "url_base", "sessions", "revision"}
   boost::json::object status() const;
+  // {"ok": true, "revision": n} as JSON text, or "Snapshot JSON invalide : " + cause.
+  Result<std::string> push_snapshot(std::string_view snapshot_json);
+  // The pull record as JSON text; pending mutations leave the server.
+  std::string pull();
+  // Revokes the session named by its handle (or by its token).
+  void revoke(std::string_view handle_or_token);
 
-  // Clears the running flag only; the listener notices it and ends on its own.
-  void request_stop() noexcept { running_.store(false); }
-  bool running() const noexcept { return running_.load(); }
+  // Every answer of the sharing server. Never throws.
+  http::Response handle(const http::Request& request) noexcept;
 
  private:
-  struct State {
-    std::string app_nom = "KORVEL";
-    std::string app_version = "1.2.0";
-    std::string identifiant_paquet = "com.korvel.app";
-    std::vector<boost::json::object> comptes;
-    std::vector<boost::json::object> invitations;
-    std::vector<boost::json::object> tombstones;
-    std::vector<boost::json::object> sessions;
-    std::vector<boost::json::object> mutations;
-    std::vector<std::string> applied_op_uuids;
-    std::string ip = "127.0.0.1";
-    boost::json::value structure = boost::json::object();
-    std::map<std::string, std::vector<boost::json::object>> tables;
-    std::uint64_t revision = 1;
-    std::uint16_t port = 47820;
-    bool comptes_changed = false;
-    bool invitations_changed = false;
-  };
+  http::Response answer_api(ApiRoute route, const http::Request& request);
+  boost::json::object status_locked(bool actif, std::int64_t now_ms) const;
+  void save_state_file_locked() const;
+  void load_state_file_locked();
 
+  WifiSettings settings_;
   std::atomic<bool> running_{false};
-  mutable std::mutex mutex_;
-  State state_;
+
+  mutable std::mutex mutex_;  // guards state_ and throttle_
+  SharingState state_;
+  SignInThrottle throttle_;
+
+  std::mutex lifecycle_mutex_;  // guards server_
+  std::unique_ptr<http::Server> server_;
 };
 
 }  // namespace quaivex::wifi

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <boost/json.hpp>
+#include <cstdint>
+#include <string>
+
+#include "wifi/api_answer.h"
+#include "wifi/sharing_state.h"
+
+namespace quaivex::wifi {
+
+// Takes the owner's pushed data. Accounts and invitations changed on the server side since the last
+// pull are kept; mutations not yet pulled are laid over the new tables so no device loses sight of them.
+void apply_snapshot(SharingState& state, boost::json::value snapshot);
+
+// A collaborator's change, checked in order: role, parameters, idempotence, then version.
+// `account` is the signed-in account as authentication returned it.
+ApiAnswer mutate_route(SharingState& state, const boost::json::object& account,
+                       const boost::json::object& body, std::int64_t now_ms);
+
+// Takes the pending mutations out, with the accounts and invitations changed since the last pull.
+boost::json::object pull(SharingState& state, std::int64_t now_ms);
+
+// {"ok": true, "revision", "structure", "compte", "tables", "tombstones"} as JSON text, written straight
+// from the state so that large tables are not copied first.
+std::string snapshot_answer(const SharingState& state, const boost::json::object& account);
+
+}  // namespace quaivex::wifi

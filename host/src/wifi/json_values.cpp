@@ -1,0 +1,86 @@
+#include "wifi/json_values.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace quaivex::wifi {
+
+std::string text_or(const json::object& object, std::string_view key, std::string_view fallback) {
+  const auto* value = object.if_contains(key);
+  if (value != nullptr && value->is_string()) return std::string(value->get_string());
+  return std::string(fallback);
+}
+
+std::optional<std::int64_t> whole_number(const json::value* value) {
+  if (value == nullptr) return std::nullopt;
+  if (value->is_int64()) return value->get_int64();
+  if (value->is_uint64()) {
+    if (value->get_uint64() > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+    return static_cast<std::int64_t>(value->get_uint64());
+  }
+  if (value->is_double()) {
+    const double number = value->get_double();
+    // 2^63 is exactly representable; anything at or beyond it does not fit.
+    if (!std::isfinite(number) || std::trunc(number) != number || number >= 9223372036854775808.0 ||
+        number < -9223372036854775808.0) {
+      return std::nullopt;
+    }
+    return static_cast<std::int64_t>(number);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> whole_number(const json::object& object, std::string_view key) {
+  return whole_number(object.if_contains(key));
+}
+
+bool is_true(const json::object& object, std::string_view key) {
+  const auto* value = object.if_contains(key);
+  return value != nullptr && value->is_bool() && value->get_bool();
+}
+
+const json::object* object_member(const json::object& object, std::string_view key) {
+  const auto* value = object.if_contains(key);
+  return value != nullptr && value->is_object() ? &value->get_object() : nullptr;
+}
+
+std::string trim(std::string_view text) {
+  const auto is_space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+  };
+  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::string lower_ascii(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
+json::object parse_body(std::string_view body) {
+  boost::system::error_code error;
+  json::value parsed = json::parse(body, error);
+  if (error || !parsed.is_object()) return {};
+  return std::move(parsed.get_object());
+}
+
+std::string iso_utc(std::int64_t epoch_ms) {
+  using namespace std::chrono;
+  const sys_time<milliseconds> instant{milliseconds(epoch_ms)};
+  const auto day = floor<days>(instant);
+  const year_month_day date(day);
+  const hh_mm_ss time(instant - day);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
+  return text;
+}
+
+}  // namespace quaivex::wifi
