@@ -66,3 +66,5 @@ export {
 export type { SessionState } from './session';
 export { LOCK_CHECK_PERIOD_MS, LOCK_DELAY_MS, watchForLocks } from './lockTimers';
 export { SIGN_IN_ERRORS, signIn } from './signIn';
+export { fitTitle, fitTitleElement } from './titleFit';
+export type { TitleFit, TitleFitLimits } from './titleFit';
