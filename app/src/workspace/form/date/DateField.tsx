@@ -1,0 +1,170 @@
+// The date field: a masked JJ/MM/AAAA text box checked as it is typed, with a calendar beside it.
+
+import { useEffect, useRef, useState } from 'react';
+import type { MouseEvent } from 'react';
+import {
+  DATE_REQUIRED_ERROR,
+  checkDate,
+  checkDateWhileTyping,
+  maskDateInput,
+  systemClock,
+  today,
+} from '../../../catalogue';
+import type { Clock } from '../../../catalogue';
+import { Calendar } from './Calendar';
+import { dateTextFor, monthToOpen } from './calendarModel';
+import type { CalendarMonth } from './calendarModel';
+import { CLOSE_CALENDAR_EVENT } from './openCalendar';
+import { dateSegmentAt, isDoubleTap } from './segments';
+
+interface DateFieldProps {
+  readonly cle: string;
+  readonly libelle: string;
+  readonly label: string;
+  readonly tooltip: string;
+  readonly obligatoire: boolean;
+  readonly inputId: string;
+  readonly valeur: string;
+  readonly onValeur: (valeur: string) => void;
+  /** The message of the last save attempt; the field's own message takes precedence. */
+  readonly erreurEnregistrement: string | undefined;
+  readonly clock?: Clock;
+}
+
+export function DateField(props: DateFieldProps) {
+  const { cle, libelle, obligatoire, inputId, valeur, onValeur, clock = systemClock } = props;
+  const [erreurPropre, setErreurPropre] = useState<string | undefined>();
+  const [mois, setMois] = useState<CalendarMonth | null>(null);
+  const root = useRef<HTMLDivElement>(null);
+  const input = useRef<HTMLInputElement>(null);
+  const caret = useRef(0);
+  const lastTapAt = useRef<number | undefined>(undefined);
+  const ouvert = mois !== null;
+
+  useEffect(() => {
+    if (!ouvert) return undefined;
+    const close = () => setMois(null);
+    const onPress = (event: PointerEvent) => {
+      if (!root.current?.contains(event.target as Node)) close();
+    };
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape') return;
+      event.preventDefault();
+      event.stopPropagation();
+      close();
+    };
+    document.addEventListener('pointerdown', onPress);
+    window.addEventListener('keydown', onKey, true);
+    window.addEventListener(CLOSE_CALENDAR_EVENT, close);
+    return () => {
+      document.removeEventListener('pointerdown', onPress);
+      window.removeEventListener('keydown', onKey, true);
+      window.removeEventListener(CLOSE_CALENDAR_EVENT, close);
+    };
+  }, [ouvert]);
+
+  const choose = (text: string) => {
+    onValeur(text);
+    setErreurPropre(checkDate(text).erreur);
+    setMois(null);
+  };
+
+  const selectSegment = () => {
+    const { start, end } = dateSegmentAt(caret.current);
+    input.current?.setSelectionRange(start, end);
+  };
+
+  const onClick = (event: MouseEvent<HTMLInputElement>) => {
+    const pointerType = (event.nativeEvent as Partial<PointerEvent>).pointerType;
+    const tapped = pointerType === 'touch' || pointerType === 'pen';
+    if (tapped && isDoubleTap(lastTapAt.current, event.timeStamp)) {
+      lastTapAt.current = undefined;
+      selectSegment();
+      return;
+    }
+    if (tapped) lastTapAt.current = event.timeStamp;
+    if (event.detail <= 1) caret.current = event.currentTarget.selectionStart ?? 0;
+  };
+
+  const erreur = erreurPropre ?? props.erreurEnregistrement;
+  return (
+    <div className="korvel-date" ref={root}>
+      <label className="korvel-form-libelle" htmlFor={inputId} title={props.tooltip}>
+        <span className="korvel-form-libelle-texte">
+          {props.label}
+          {obligatoire ? ' *' : ''}
+        </span>
+      </label>
+      <div className={erreur ? 'korvel-date-boite korvel-invalide' : 'korvel-date-boite'}>
+        <input
+          ref={input}
+          id={inputId}
+          data-testid={`champ-${cle}`}
+          type="text"
+          inputMode="numeric"
+          autoComplete="off"
+          placeholder="JJ/MM/AAAA"
+          maxLength={10}
+          aria-invalid={erreur !== undefined}
+          value={valeur}
+          onChange={(event) => {
+            const masked = maskDateInput(event.target.value);
+            onValeur(masked);
+            setErreurPropre(checkDateWhileTyping(masked, obligatoire).erreur);
+          }}
+          onBlur={() => {
+            if (valeur.trim() === '') setErreurPropre(obligatoire ? DATE_REQUIRED_ERROR : undefined);
+            else setErreurPropre(checkDate(valeur).erreur);
+          }}
+          onClick={onClick}
+          onDoubleClick={selectSegment}
+        />
+        <button
+          type="button"
+          className="korvel-date-bouton"
+          data-testid={`calendrier-${cle}`}
+          title="Choisir dans le calendrier (sélection directe année / décennie)"
+          aria-label={`Ouvrir le calendrier pour ${libelle}`}
+          aria-expanded={ouvert}
+          onClick={() => setMois(ouvert ? null : monthToOpen(valeur, clock))}
+        >
+          <svg viewBox="0 0 24 24" width="18" height="18" aria-hidden="true">
+            <rect
+              x="3.5"
+              y="5"
+              width="17"
+              height="15"
+              rx="2"
+              fill="none"
+              stroke="currentColor"
+              strokeWidth="1.8"
+            />
+            <path d="M3.5 10h17M8 3v4M16 3v4" stroke="currentColor" strokeWidth="1.8" strokeLinecap="round" />
+          </svg>
+        </button>
+      </div>
+      {mois && (
+        <Calendar
+          cle={cle}
+          libelle={libelle}
+          valeur={valeur}
+          mois={mois}
+          onMois={setMois}
+          onJour={(day) => choose(dateTextFor(mois, day))}
+          onAujourdhui={() => {
+            onValeur(today(clock));
+            setErreurPropre(undefined);
+            setMois(null);
+          }}
+          onSysteme={choose}
+          onFermer={() => setMois(null)}
+        />
+      )}
+      {erreur && (
+        <div className="korvel-form-erreur korvel-erreur" role="alert">
+          {erreur}
+        </div>
+      )}
+    </div>
+  );
+}
