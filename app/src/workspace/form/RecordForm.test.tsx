@@ -2,6 +2,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { createRef } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { Mock } from 'vitest';
 import type { Rights } from '../../accounts';
 import { findModule } from '../../catalogue';
 import type { Clock } from '../../catalogue';
@@ -37,7 +38,7 @@ function setup(
     moduleId?: string;
     enregistrement?: StoredRecord | null;
     droits?: Rights;
-    ecrire?: EcritureEnregistrement;
+    ecrire?: Mock<EcritureEnregistrement>;
     modeFormation?: boolean;
     onEntrainerFormulaire?: (id: string) => void;
   } = {},
