@@ -68,3 +68,9 @@ export { LOCK_CHECK_PERIOD_MS, LOCK_DELAY_MS, watchForLocks } from './lockTimers
 export { SIGN_IN_ERRORS, signIn } from './signIn';
 export { fitTitle, fitTitleElement } from './titleFit';
 export type { TitleFit, TitleFitLimits } from './titleFit';
+export { useSession } from './useSession';
+export type { SessionControls } from './useSession';
+export { EcranConnexion } from './EcranConnexion';
+export type { EcranConnexionProps } from './EcranConnexion';
+export { AssistantProprietaire } from './AssistantProprietaire';
+export type { AssistantProprietaireProps } from './AssistantProprietaire';
