@@ -1,0 +1,168 @@
+// Times the record store in Debian's Chromium: saving import files one by one, reading a whole module
+// table and verifying the journal. Each run gets a new browser with an on-disk profile, as the
+// application's database lives on disk. Writes the figures to this benchmark's section of the given
+// Markdown file.
+//
+// node store.js --page <built bench page folder> --output <docs/benchmarks.md> [--runs 5]
+
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { cpus, tmpdir, totalmem } from 'node:os';
+import { join } from 'node:path';
+import { parseArgs } from 'node:util';
+import { chromium, type Page } from 'playwright-core';
+import { chromiumLaunchOptions } from '../support/browser.js';
+import { SECTION_END, SECTION_START, formatMs, spreadOf, withSection } from './report.js';
+import { serveFolder } from './staticServer.js';
+
+const SAVES = 1_000;
+const TABLE_ROWS = 10_000;
+const JOURNAL_ENTRIES = 10_000;
+const GIVE_UP_MS = 20 * 60_000;
+
+interface RunFigures {
+  saveMs: number;
+  perSaveMs: number;
+  readMs: number;
+  verifyMs: number;
+  verifyReadMs: number;
+  verifyDigestMs: number;
+}
+
+async function reload(page: Page, url: string): Promise<void> {
+  await page.goto(url);
+  await page.waitForFunction(() => window.storeBench !== undefined);
+}
+
+interface Run {
+  figures: RunFigures;
+  chromiumVersion: string;
+}
+
+async function oneRun(url: string): Promise<Run> {
+  const profile = mkdtempSync(join(tmpdir(), 'quaivex-bench-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    ...chromiumLaunchOptions,
+    headless: true,
+  });
+  try {
+    const page = context.pages()[0] ?? (await context.newPage());
+    await reload(page, url);
+
+    await page.evaluate(() => window.storeBench!.reset());
+    const save = await page.evaluate((count) => window.storeBench!.saveRecords(count), SAVES);
+
+    await page.evaluate(() => window.storeBench!.reset());
+    await page.evaluate((count) => window.storeBench!.seedTable(count), TABLE_ROWS);
+    await reload(page, url);
+    const read = await page.evaluate(() => window.storeBench!.readTable());
+    if (read.rows !== TABLE_ROWS) throw new Error(`read ${read.rows} rows, expected ${TABLE_ROWS}`);
+
+    await page.evaluate(() => window.storeBench!.reset());
+    await page.evaluate((count) => window.storeBench!.seedJournal(count), JOURNAL_ENTRIES);
+    await reload(page, url);
+    const verify = await page.evaluate(() => window.storeBench!.verifyJournal());
+    if (verify.total !== JOURNAL_ENTRIES) throw new Error(`verified ${verify.total} entries`);
+
+    const figures = {
+      saveMs: save.ms,
+      perSaveMs: save.ms / SAVES,
+      readMs: read.ms,
+      verifyMs: verify.ms,
+      verifyReadMs: verify.readMs,
+      verifyDigestMs: verify.digestMs,
+    };
+    return { figures, chromiumVersion: context.browser()?.version() ?? 'unknown version' };
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+function cpuModel(): string {
+  try {
+    const line = readFileSync('/proc/cpuinfo', 'utf8')
+      .split('\n')
+      .find((entry) => entry.startsWith('model name'));
+    if (line) return line.slice(line.indexOf(':') + 1).trim();
+  } catch {
+    // Not Linux: the runtime's own name for the processor follows.
+  }
+  return cpus()[0]?.model ?? 'unknown processor';
+}
+
+function section(runs: readonly RunFigures[], chromiumVersion: string): string {
+  const row = (label: string, pick: (run: RunFigures) => number) => {
+    const { median, min, max } = spreadOf(runs.map(pick));
+    return `| ${label} | ${formatMs(median)} | ${formatMs(min)}–${formatMs(max)} |`;
+  };
+  const date = new Date().toISOString().slice(0, 10);
+  const memory = Math.round(totalmem() / 2 ** 30);
+  return [
+    SECTION_START,
+    '## Record store and journal in Chromium',
+    '',
+    `${date}, ${cpuModel()}, ${cpus().length} cores, ${memory} GiB, Chromium ${chromiumVersion} ` +
+      `(headless, database on disk). ${runs.length} run${runs.length === 1 ? '' : 's'}, each in a new browser and profile; ` +
+      'milliseconds, median and spread (fastest–slowest).',
+    '',
+    '| Measure | Median (ms) | Spread (ms) |',
+    '| --- | ---: | ---: |',
+    row(`Save ${SAVES.toLocaleString('en-US')} import files one by one (\`saveRecord\`)`, (r) => r.saveMs),
+    row('— per save', (r) => r.perSaveMs),
+    row(`Read a ${TABLE_ROWS.toLocaleString('en-US')}-record module table (\`readTable\`)`, (r) => r.readMs),
+    row(
+      `Verify a ${JOURNAL_ENTRIES.toLocaleString('en-US')}-entry journal (\`verifyChain\`)`,
+      (r) => r.verifyMs,
+    ),
+    row('— second pass: read and order the entries', (r) => r.verifyReadMs),
+    row('— second pass: recompute the digests', (r) => r.verifyDigestMs),
+    '',
+    'Saves use `dossiers_transit` values made from the catalogue samples, the system clock and one ' +
+      'journal entry each; afterwards the page checks that every record is stored and the chain ' +
+      'verifies. The table and the journal (entries appended by the real append, 47 s apart) are ' +
+      'written first, then the page is reloaded and the read or the verification timed. Reproduce ' +
+      'with `make bench` or `scripts/bench.d/store.sh` (`BENCH_RUNS` sets the number of runs).',
+    SECTION_END,
+  ].join('\n');
+}
+
+async function main(): Promise<void> {
+  const { values } = parseArgs({
+    options: {
+      page: { type: 'string' },
+      output: { type: 'string' },
+      runs: { type: 'string', default: '5' },
+    },
+  });
+  const runCount = Number(values.runs);
+  if (!values.page || !values.output || !Number.isInteger(runCount) || runCount < 1) {
+    throw new Error('usage: store.js --page <folder> --output <file.md> [--runs N]');
+  }
+  const server = await serveFolder(values.page);
+  try {
+    const runs: RunFigures[] = [];
+    let chromiumVersion = '';
+    for (let run = 1; run <= runCount; run += 1) {
+      const { figures, chromiumVersion: version } = await oneRun(server.url);
+      runs.push(figures);
+      chromiumVersion = version;
+      console.log(
+        `run ${run}/${runCount}: save ${formatMs(figures.saveMs)} ms, read ${formatMs(figures.readMs)} ms, ` +
+          `verify ${formatMs(figures.verifyMs)} ms`,
+      );
+    }
+    const text = section(runs, chromiumVersion);
+    const previous = existsSync(values.output) ? readFileSync(values.output, 'utf8') : '';
+    writeFileSync(values.output, withSection(previous, text));
+    console.log(text);
+  } finally {
+    await server.close();
+  }
+}
+
+setTimeout(() => {
+  console.error(`store bench: gave up after ${GIVE_UP_MS / 60_000} minutes`);
+  process.exit(1);
+}, GIVE_UP_MS).unref();
+
+await main();
