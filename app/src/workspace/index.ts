@@ -1,0 +1,15 @@
+// Public surface of the module workspace for the shell.
+
+export { BACK_MODULE_EVENT, EspaceModule } from './EspaceModule';
+export type {
+  ChangementExterne,
+  ControleFormulaire,
+  EcritureEnregistrement,
+  EspaceModuleProps,
+  FormulaireModuleProps,
+  ListesReference,
+  ReponseChangementExterne,
+  ResultatEcriture,
+  TablesExternes,
+  VueModule,
+} from './types';

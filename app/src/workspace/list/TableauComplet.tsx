@@ -1,0 +1,167 @@
+import { useRef } from 'react';
+import type { CSSProperties, MouseEvent } from 'react';
+import type { ModuleDefinition } from '../../catalogue';
+import { HEADER_ROW_ID, PADDING_BY_DENSITY, resolveCell } from '../../documents';
+import type { ModuleLayout, ResolvedCell } from '../../documents';
+import type { StoredRecord } from '../../store';
+import type { AlignmentState } from '../alignment/alignmentMode';
+import { columnLabel, fieldTypeOf } from '../alignment/alignmentMode';
+import { Icone } from '../frame/Icone';
+import { isSample } from '../rules/kpis';
+import { allSelected } from '../rules/selection';
+import type { SortState } from '../rules/sort';
+import { FieldValue, SampleBadge, Spacer } from './cells';
+import { useVirtualRows } from './useVirtualRows';
+
+const FULL_TABLE_COLUMNS = 6;
+
+export interface TableauCompletProps {
+  config: ModuleDefinition;
+  records: readonly StoredRecord[];
+  devise: string;
+  peutEcrire: boolean;
+  selection: readonly string[];
+  tri: SortState;
+  layout: ModuleLayout;
+  alignement: AlignmentState;
+  onCocher: (id: string) => void;
+  onToutCocher: () => void;
+  onTrier: (cle: string) => void;
+  onChoisirEntete: (cle: string, activer: boolean) => void;
+  onChoisirCellule: (id: string, cle: string, position: number, activer: boolean) => void;
+  onOuvrir: (record: StoredRecord) => void;
+  onModifier: (record: StoredRecord) => void;
+}
+
+function cellStyle(resolved: ResolvedCell): CSSProperties {
+  return { textAlign: resolved.h, verticalAlign: resolved.v, padding: PADDING_BY_DENSITY[resolved.pad] };
+}
+
+function sortMark(tri: SortState, cle: string): string {
+  if (tri.colonne !== cle) return '';
+  return tri.sens === 'asc' ? ' [A-Z]' : ' [Z-A]';
+}
+
+export function TableauComplet(props: TableauCompletProps) {
+  const { config, records, devise, peutEcrire, selection, tri, layout, alignement } = props;
+  const bodyRef = useRef<HTMLTableSectionElement>(null);
+  const colonnes = config.colonnes.slice(0, FULL_TABLE_COLUMNS);
+  const fenetre = useVirtualRows(records.length, bodyRef, 44);
+  const framePadding = { padding: PADDING_BY_DENSITY[layout.densiteGlobale] };
+  const visibleIds = records.map((record) => record.id);
+  const cible = alignement.cible;
+  const isTarget = (ligneId: string, cle: string) =>
+    alignement.actif && cible?.ligneId === ligneId && cible.cle === cle;
+
+  const headingClick = (event: MouseEvent, cle: string) => {
+    if (alignement.actif) props.onChoisirEntete(cle, false);
+    else if (event.detail <= 1) props.onTrier(cle);
+  };
+
+  return (
+    <table
+      className={`korvel-tableau korvel-tableau-module${alignement.actif ? ' korvel-mode-alignement' : ''}`}
+    >
+      <thead>
+        <tr>
+          <th className="korvel-col-case" style={framePadding}>
+            <input
+              type="checkbox"
+              aria-label="Tout sélectionner"
+              checked={allSelected(selection, visibleIds)}
+              onChange={props.onToutCocher}
+            />
+          </th>
+          {colonnes.map((cle) => (
+            <th
+              key={cle}
+              scope="col"
+              style={cellStyle(resolveCell(layout, HEADER_ROW_ID, cle, fieldTypeOf(config, cle)))}
+              className={isTarget(HEADER_ROW_ID, cle) ? 'korvel-cible-alignement' : undefined}
+              title={
+                alignement.actif
+                  ? 'Cliquer pour aligner cette colonne'
+                  : 'Cliquer pour trier (double-clic pour aligner)'
+              }
+              aria-sort={tri.colonne === cle ? (tri.sens === 'asc' ? 'ascending' : 'descending') : undefined}
+              onClick={(event) => headingClick(event, cle)}
+              onDoubleClick={() => props.onChoisirEntete(cle, true)}
+            >
+              {columnLabel(config, cle)}
+              {sortMark(tri, cle)}
+            </th>
+          ))}
+          <th className="korvel-col-actions" style={framePadding}>
+            Actions
+          </th>
+        </tr>
+      </thead>
+      <tbody ref={bodyRef}>
+        <Spacer height={fenetre.before} colonnes={colonnes.length + 2} />
+        {records.slice(fenetre.start, fenetre.end).map((record, offset) => {
+          const position = fenetre.start + offset + 1;
+          const sample = isSample(record);
+          return (
+            <tr
+              key={record.id}
+              data-ligne={position}
+              className={selection.includes(record.id) ? 'korvel-ligne-choisie' : undefined}
+            >
+              <td className="korvel-col-case" style={framePadding}>
+                <input
+                  type="checkbox"
+                  aria-label={`Sélectionner la ligne ${position}`}
+                  checked={selection.includes(record.id)}
+                  onChange={() => props.onCocher(record.id)}
+                />
+              </td>
+              {colonnes.map((cle, index) => {
+                const field = config.champs.find((candidate) => candidate.cle === cle);
+                return (
+                  <td
+                    key={cle}
+                    style={cellStyle(resolveCell(layout, record.id, cle, fieldTypeOf(config, cle)))}
+                    className={isTarget(record.id, cle) ? 'korvel-cible-alignement' : undefined}
+                    onClick={
+                      alignement.actif
+                        ? () => props.onChoisirCellule(record.id, cle, position, false)
+                        : undefined
+                    }
+                    onDoubleClick={() => props.onChoisirCellule(record.id, cle, position, true)}
+                  >
+                    {index === 0 && sample ? <SampleBadge /> : null}
+                    <FieldValue field={field} value={record[cle]} devise={devise} />
+                  </td>
+                );
+              })}
+              <td className="korvel-col-actions" style={framePadding}>
+                <span className="korvel-actions-ligne">
+                  <button
+                    type="button"
+                    className="korvel-btn korvel-btn-petit"
+                    onClick={() => props.onOuvrir(record)}
+                  >
+                    Ouvrir
+                  </button>
+                  {peutEcrire ? (
+                    <button
+                      type="button"
+                      className="korvel-btn korvel-btn-petit korvel-btn-icone"
+                      aria-label="Modifier"
+                      title="Modifier"
+                      data-testid={`modifier-ligne-${config.id}`}
+                      onClick={() => props.onModifier(record)}
+                    >
+                      <Icone nom="modifier" petite />
+                    </button>
+                  ) : null}
+                </span>
+              </td>
+            </tr>
+          );
+        })}
+        <Spacer height={fenetre.after} colonnes={colonnes.length + 2} />
+      </tbody>
+    </table>
+  );
+}

@@ -1,0 +1,43 @@
+import { formatMoney, isAmountField, statusColour } from '../../catalogue';
+import type { FieldDefinition } from '../../catalogue';
+import { valueText } from '../rules/valueText';
+
+export function StatusBadge({ value, petit = false }: { value: unknown; petit?: boolean }) {
+  const text = valueText(value);
+  if (text === '') return null;
+  return (
+    <span className={`korvel-badge korvel-badge-${statusColour(text)}${petit ? ' korvel-badge-petit' : ''}`}>
+      {text}
+    </span>
+  );
+}
+
+export function SampleBadge({ court = false }: { court?: boolean }) {
+  return (
+    <span className="korvel-badge korvel-badge-gris korvel-badge-exemple">{court ? 'EX' : 'EXEMPLE'}</span>
+  );
+}
+
+/** A value as lists and the record view show it: status badge, money format, or text. */
+export function FieldValue({
+  field,
+  value,
+  devise,
+}: {
+  field: FieldDefinition | undefined;
+  value: unknown;
+  devise: string;
+}) {
+  if (field?.type === 'statut') return <StatusBadge value={value} />;
+  if (field && isAmountField(field)) return <>{formatMoney(value, devise)}</>;
+  return <>{valueText(value)}</>;
+}
+
+export function Spacer({ height, colonnes }: { height: number; colonnes: number }) {
+  if (height <= 0) return null;
+  return (
+    <tr className="korvel-ligne-espace" aria-hidden="true" style={{ height }}>
+      <td colSpan={colonnes} />
+    </tr>
+  );
+}
