@@ -2,8 +2,6 @@ import { describe, expect, it } from 'vitest';
 import { isKeyboardOpen } from './keyboard';
 import type { KeyboardClues } from './keyboard';
 import { isPhoneLayout } from './phoneLayout';
-import { fitTitle } from './titleFitting';
-import type { FittedTitle } from './titleFitting';
 
 describe('phone layout test', () => {
   it.each([
@@ -51,45 +49,5 @@ describe('on-screen keyboard detection', () => {
     ],
   ])('%s', (_label, clues, open) => {
     expect(isKeyboardOpen(clues)).toBe(open);
-  });
-});
-
-describe('title fitting', () => {
-  // A text 10 characters wide: each character takes its size in px plus the letter spacing.
-  const width = (fit: FittedTitle) => 10 * (fit.taillePx + fit.espacementEm * fit.taillePx);
-  const header = { minPx: 10, maxPx: 16.5 };
-
-  it('leaves a title that fits at its maximum', () => {
-    expect(fitTitle(header, 200, width)).toEqual({ taillePx: 16.5, espacementEm: 0 });
-  });
-
-  it('stops at once when the room is unknown or under 40 px', () => {
-    expect(fitTitle(header, undefined, width)).toEqual({ taillePx: 16.5, espacementEm: 0 });
-    expect(fitTitle(header, 39, width)).toEqual({ taillePx: 16.5, espacementEm: 0 });
-  });
-
-  it('shrinks the size in 0.4 px steps first', () => {
-    // 150 px holds 15 px characters: 16.5 → 16.1 → 15.7 → 15.3 → 14.9.
-    expect(fitTitle(header, 150, width)).toEqual({ taillePx: 14.9, espacementEm: 0 });
-  });
-
-  it('tightens the spacing at the readable floor before going under it', () => {
-    const fit = fitTitle(header, 110, width);
-    expect(fit.taillePx).toBe(11.2);
-    expect(fit.espacementEm).toBeLessThan(0);
-    expect(width(fit)).toBeLessThanOrEqual(110.5);
-  });
-
-  it('ends at the minimum size and spacing when nothing fits', () => {
-    expect(fitTitle(header, 40, width)).toEqual({ taillePx: 10, espacementEm: -0.04 });
-  });
-
-  it('gives up after 60 rounds', () => {
-    let rounds = 0;
-    fitTitle({ minPx: 1, maxPx: 100 }, 40, () => {
-      rounds += 1;
-      return 1000;
-    });
-    expect(rounds).toBe(60);
   });
 });

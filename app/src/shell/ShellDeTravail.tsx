@@ -1,0 +1,354 @@
+// The working shell of a signed-in account: header, drawer menus, sidebar, bars, and the screen shown.
+// It owns where the window stands (screen, module, history, menus) and the per-module counts.
+
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import type { ComponentType } from 'react';
+import { rightsOfRole } from '../accounts';
+import type { Account, OrganisationIdentity } from '../accounts';
+import { catalogue, findModule } from '../catalogue';
+import { localStore } from '../store';
+import type { EspaceModuleProps, VueModule } from '../workspace/types';
+import { readModuleCounts } from './data/moduleCounts';
+import type { ModuleCounts } from './data/moduleCounts';
+import { BarreContextuelle } from './frame/BarreContextuelle';
+import { BarreInferieure } from './frame/BarreInferieure';
+import { BarreLaterale } from './frame/BarreLaterale';
+import { DialogueProtection } from './frame/DialogueProtection';
+import { EnTete } from './frame/EnTete';
+import { MenuTiroir } from './frame/MenuTiroir';
+import { useWindowLayout } from './layout/useWindowLayout';
+import {
+  bottomBarItems,
+  mainMenuSections,
+  plusMenuSections,
+  showsBottomBar,
+  sidebarItems,
+} from './menus/menuEntries';
+import type { MenuAction, MenuContext } from './menus/menuEntries';
+import { backStep } from './navigation/backRequest';
+import {
+  closeMenus,
+  goBack,
+  initialNavigation,
+  leaveWithoutSaving,
+  navigate,
+  stayOnForm,
+  toggleMainMenu,
+  togglePlusMenu,
+} from './navigation/navigationState';
+import type { NavigationState, NavigationTarget, Transition } from './navigation/navigationState';
+import { screenOf } from './navigation/screens';
+import type { ScreenKey } from './navigation/screens';
+import {
+  displayPreferences,
+  useAccountDisplay,
+  useDisplayPreferences,
+} from './preferences/useDisplayPreferences';
+import { EcranAide } from './screens/aide/EcranAide';
+import { EcranAPropos } from './screens/apropos/EcranAPropos';
+import { TableauDeBord } from './screens/accueil/TableauDeBord';
+import { EcranJournal } from './screens/journal/EcranJournal';
+import { EcranModule } from './screens/module/EcranModule';
+import { EcranParametres } from './screens/parametres/EcranParametres';
+import './shell.css';
+
+/** Screens whose content this build holds; the team and training screens come with their own work. */
+const ECRANS_PRESENTS: ReadonlySet<ScreenKey> = new Set<ScreenKey>([
+  'accueil',
+  'module',
+  'parametres',
+  'journal',
+  'aide',
+  'apropos',
+]);
+
+/** Raised by every Back button of the shell; anything else may raise it too. */
+export const BACK_EVENT = 'korvel-back';
+export const BACK_CALENDAR_EVENT = 'korvel-back-cal';
+export const BACK_MODULE_EVENT = 'korvel-back-module';
+
+export function demanderRetour(): void {
+  window.dispatchEvent(new Event(BACK_EVENT));
+}
+
+function calendarOpen(): boolean {
+  return document.querySelector('[data-testid^="calendrier-popover-"]') !== null;
+}
+
+export interface ShellDeTravailProps {
+  compte: Account;
+  structure: OrganisationIdentity;
+  /** Every edit of the identity on the settings screen applies at once to the whole application. */
+  onStructureChange: (structure: OrganisationIdentity) => void;
+  /** Locks, or on a collaborator's device disconnects. */
+  onVerrouiller: () => void;
+  /** This window is a collaborator's browser on the owner's network. */
+  modeSecondaire?: boolean;
+  /** Module workspaces work on training records. */
+  modeFormation?: boolean;
+  /** Turns training mode on, for the workspace's offer to practise on a module. */
+  onActiverFormation?: () => void;
+  /** The module workspace, mounted on the `module` screen. */
+  espaceModule?: ComponentType<EspaceModuleProps>;
+}
+
+export function ShellDeTravail({
+  compte,
+  structure,
+  onStructureChange,
+  onVerrouiller,
+  modeSecondaire = false,
+  modeFormation = false,
+  onActiverFormation,
+  espaceModule,
+}: ShellDeTravailProps) {
+  useAccountDisplay(compte.id);
+  const display = useDisplayPreferences();
+  const layout = useWindowLayout();
+  const [nav, setNav] = useState<NavigationState>(() => initialNavigation(catalogue[0]?.id ?? ''));
+  const navRef = useRef(nav);
+  const [comptages, setComptages] = useState<ModuleCounts>({});
+  const [messageParametres, setMessageParametres] = useState('');
+  const [resultatJournal, setResultatJournal] = useState('');
+
+  const droits = useMemo(() => rightsOfRole(compte.role), [compte.role]);
+  const access = useMemo(() => ({ droits, secondaire: modeSecondaire }), [droits, modeSecondaire]);
+
+  const rafraichirComptages = useCallback(async () => {
+    try {
+      setComptages(await readModuleCounts(await localStore(), catalogue));
+    } catch {
+      // The figures stay as they were; the next refresh tries again.
+    }
+  }, []);
+
+  useEffect(() => {
+    let active = true;
+    localStore()
+      .then((store) => readModuleCounts(store, catalogue))
+      .then((counts) => {
+        if (active) setComptages(counts);
+      })
+      .catch(() => undefined);
+    return () => {
+      active = false;
+    };
+  }, []);
+
+  const update = useCallback((next: NavigationState) => {
+    navRef.current = next;
+    setNav(next);
+  }, []);
+
+  const commit = useCallback(
+    ({ etat, effets }: Transition) => {
+      update(etat);
+      if (effets.includes('defiler-haut')) window.scrollTo(0, 0);
+      if (effets.includes('rafraichir-comptages')) void rafraichirComptages();
+    },
+    [update, rafraichirComptages],
+  );
+
+  const naviguer = useCallback(
+    (cible: NavigationTarget) => {
+      if (cible.type === 'ecran' && !ECRANS_PRESENTS.has(cible.ecran)) return;
+      commit(navigate(navRef.current, cible, access));
+    },
+    [commit, access],
+  );
+
+  const allerA = useCallback(
+    (ecran: ScreenKey, reinitialiser = false) => naviguer({ type: 'ecran', ecran, reinitialiser }),
+    [naviguer],
+  );
+  const ouvrirModule = useCallback((moduleId: string) => naviguer({ type: 'module', moduleId }), [naviguer]);
+
+  const verrouiller = useCallback(() => {
+    update(closeMenus(navRef.current));
+    onVerrouiller();
+  }, [update, onVerrouiller]);
+
+  const onAction = useCallback(
+    (action: MenuAction) => {
+      if (action.type === 'naviguer') naviguer(action.cible);
+      else if (action.type === 'theme') {
+        displayPreferences().switchTheme();
+        update(closeMenus(navRef.current));
+      } else verrouiller();
+    },
+    [naviguer, update, verrouiller],
+  );
+
+  useEffect(() => {
+    const onBack = () => {
+      const current = navRef.current;
+      const step = backStep({
+        calendrierOuvert: calendarOpen(),
+        dialogueProtectionOuvert: current.navigationEnAttente !== null,
+        dialogueSauvegardeOuvert: false,
+        conflitsEnAttente: false,
+        menuOuvert: current.menuPrincipalOuvert || current.menuPlusOuvert,
+      });
+      if (step === 'fermer-calendrier') window.dispatchEvent(new Event(BACK_CALENDAR_EVENT));
+      else if (step === 'fermer-dialogue-protection') update(stayOnForm(current));
+      else if (step === 'fermer-menus') update(closeMenus(current));
+      else if (step === 'demander-au-module') {
+        const notHandled = window.dispatchEvent(new Event(BACK_MODULE_EVENT, { cancelable: true }));
+        if (notHandled) commit(goBack(navRef.current));
+      }
+    };
+    window.addEventListener(BACK_EVENT, onBack);
+    return () => window.removeEventListener(BACK_EVENT, onBack);
+  }, [commit, update]);
+
+  const menuContext: MenuContext = {
+    ...access,
+    modules: catalogue,
+    theme: display.theme,
+    ecransPresents: ECRANS_PRESENTS,
+  };
+  const ecran = screenOf(nav.ecran);
+  const barreBasVisible = showsBottomBar(ecran.afficherBarreInferieure, nav, layout.clavierOuvert);
+  const position = { ecran: nav.ecran, moduleId: nav.moduleId };
+
+  const classes = ['korvel-shell'];
+  if (barreBasVisible) classes.push('korvel-shell-barre-bas');
+  if (layout.clavierOuvert) classes.push('korvel-shell-clavier');
+  if (nav.barreLateraleMasquee) classes.push('korvel-shell-sans-barre-laterale');
+
+  return (
+    <div className={classes.join(' ')} data-testid="shell-travail" data-ecran={nav.ecran}>
+      <EnTete
+        ecranAccueil={nav.ecran === 'accueil'}
+        menuPrincipalOuvert={nav.menuPrincipalOuvert}
+        barreLateraleMasquee={nav.barreLateraleMasquee}
+        theme={display.theme}
+        identifiant={compte.identifiant}
+        secondaire={modeSecondaire}
+        afficherParametres={droits.peutGererParametres && !modeSecondaire}
+        dispositionTelephone={layout.dispositionTelephone}
+        cleAjustement={`${compte.id}|${nav.ecran}`}
+        redimensionnements={layout.redimensionnements}
+        onRetour={demanderRetour}
+        onMenu={() => update(toggleMainMenu(navRef.current))}
+        onBarreLaterale={() =>
+          update({ ...navRef.current, barreLateraleMasquee: !navRef.current.barreLateraleMasquee })
+        }
+        onTheme={() => displayPreferences().switchTheme()}
+        onParametres={() => allerA('parametres')}
+        onVerrouiller={verrouiller}
+      />
+      {nav.menuPrincipalOuvert ? (
+        <MenuTiroir
+          testId="drawer-modules"
+          cote="gauche"
+          libelle="Menu principal"
+          sections={mainMenuSections(menuContext)}
+          position={position}
+          onAction={onAction}
+          onFermer={() => update(closeMenus(navRef.current))}
+        />
+      ) : null}
+      <div className="korvel-corps">
+        <BarreLaterale
+          items={sidebarItems(menuContext)}
+          position={position}
+          masquee={nav.barreLateraleMasquee}
+          onAction={onAction}
+        />
+        <main className="korvel-principal">
+          {ecran.afficherBarreContextuelle ? (
+            <BarreContextuelle
+              titre={ecran.titreDefaut}
+              afficherAccueil={ecran.afficherBoutonAccueil}
+              onRetour={demanderRetour}
+              onAccueil={() => allerA('accueil', true)}
+            />
+          ) : null}
+          <div className="korvel-contenu" key={nav.visite}>
+            {nav.ecran === 'accueil' ? (
+              <TableauDeBord
+                compte={compte}
+                structure={structure}
+                droits={droits}
+                secondaire={modeSecondaire}
+                comptages={comptages}
+                modules={catalogue}
+                onOuvrirModule={ouvrirModule}
+                onOuvrirAide={() => allerA('aide')}
+                onExemplesCharges={rafraichirComptages}
+              />
+            ) : null}
+            {nav.ecran === 'module' ? (
+              <EcranModule
+                espace={espaceModule}
+                module={findModule(nav.moduleId)}
+                compte={compte}
+                structure={structure}
+                modeFormation={modeFormation}
+                onDirtyChange={(modifie) => update({ ...navRef.current, modifie })}
+                onVueChange={(vueModule: VueModule) => update({ ...navRef.current, vueModule })}
+                onEntrainerFormulaire={
+                  onActiverFormation
+                    ? (moduleId) => {
+                        update({ ...navRef.current, moduleId });
+                        onActiverFormation();
+                      }
+                    : undefined
+                }
+                onDonneesModifiees={rafraichirComptages}
+              />
+            ) : null}
+            {nav.ecran === 'parametres' ? (
+              <EcranParametres
+                compte={compte}
+                structure={structure}
+                onStructureChange={onStructureChange}
+                message={messageParametres}
+                onMessage={setMessageParametres}
+                onDonneesModifiees={rafraichirComptages}
+              />
+            ) : null}
+            {nav.ecran === 'journal' ? (
+              <EcranJournal resultat={resultatJournal} onResultat={setResultatJournal} />
+            ) : null}
+            {nav.ecran === 'aide' ? (
+              <EcranAide
+                modules={catalogue}
+                onOuvrirModule={ouvrirModule}
+                onOuvrirFormation={ECRANS_PRESENTS.has('formation') ? () => allerA('formation') : undefined}
+              />
+            ) : null}
+            {nav.ecran === 'apropos' ? <EcranAPropos /> : null}
+          </div>
+        </main>
+      </div>
+      {nav.navigationEnAttente ? (
+        <DialogueProtection
+          onContinuer={() => update(stayOnForm(navRef.current))}
+          onQuitter={() => commit(leaveWithoutSaving(navRef.current))}
+        />
+      ) : null}
+      {nav.menuPlusOuvert ? (
+        <MenuTiroir
+          testId="drawer-plus"
+          cote="droite"
+          libelle="Plus"
+          sections={plusMenuSections(menuContext)}
+          position={position}
+          onAction={onAction}
+          onFermer={() => update(closeMenus(navRef.current))}
+        />
+      ) : null}
+      {barreBasVisible ? (
+        <BarreInferieure
+          items={bottomBarItems(catalogue)}
+          position={position}
+          plusOuvert={nav.menuPlusOuvert}
+          onAction={onAction}
+          onPlus={() => update(togglePlusMenu(navRef.current))}
+        />
+      ) : null}
+    </div>
+  );
+}

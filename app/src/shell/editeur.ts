@@ -1,0 +1,11 @@
+// The maker of the application, as shown on the help and about screens.
+
+export const EDITEUR = {
+  nom: 'KORVEL',
+  slogan: 'Logiciels de gestion hors ligne pour les entreprises d’Afrique francophone',
+  telephoneSupport: '+242 05 555 01 47',
+  siteWeb: 'https://korvel.com',
+  courriel: 'support@korvel.com',
+  signataire: 'La Direction KORVEL',
+  logo: './medias/logos/korvel.svg',
+} as const;
