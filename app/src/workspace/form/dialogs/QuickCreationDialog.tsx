@@ -27,15 +27,14 @@ interface QuickCreationDialogProps {
   readonly onFermer: () => void;
 }
 
-function QuickInput({
-  field,
-  valeur,
-  onValeur,
-}: {
-  field: FieldDefinition;
-  valeur: unknown;
-  onValeur: (v: unknown) => void;
-}) {
+interface QuickInputProps {
+  readonly field: FieldDefinition;
+  readonly placeholder: string;
+  readonly valeur: unknown;
+  readonly onValeur: (valeur: unknown) => void;
+}
+
+function QuickInput({ field, placeholder, valeur, onValeur }: QuickInputProps) {
   const id = `qa-${field.cle}`;
   if (field.type === 'select' || field.type === 'statut') {
     return (
@@ -49,12 +48,21 @@ function QuickInput({
     );
   }
   if (isNumberType(field.type)) {
-    return <NumberInput id={id} typeNombre={field.type} valeur={valeur} onValeur={onValeur} />;
+    return (
+      <NumberInput
+        id={id}
+        typeNombre={field.type}
+        placeholder={placeholder}
+        valeur={valeur}
+        onValeur={onValeur}
+      />
+    );
   }
   return (
     <input
       id={id}
       type={isTelephoneKey(field.cle) ? 'tel' : 'text'}
+      placeholder={placeholder}
       value={textOf(valeur)}
       onChange={(event) => onValeur(event.target.value)}
     />
@@ -89,6 +97,7 @@ export function QuickCreationDialog(props: QuickCreationDialogProps) {
         <FieldLabel champ={champ} htmlFor={`qa-${field.cle}`} />
         <QuickInput
           field={field}
+          placeholder={presentation.placeholder}
           valeur={valeurs[field.cle]}
           onValeur={(valeur) => onValeur(field.cle, valeur)}
         />
