@@ -23,7 +23,8 @@ export interface VerifyMeasure {
 export interface StoreBench {
   /** Closes and deletes the database, so the next step starts empty. */
   reset(): Promise<void>;
-  saveRecords(count: number): Promise<SaveMeasure>;
+  /** Saves `count` new records one by one, with `tombstones` deletions of other records already listed. */
+  saveRecords(count: number, tombstones: number): Promise<SaveMeasure>;
   seedTable(count: number): Promise<void>;
   readTable(): Promise<ReadMeasure>;
   seedJournal(count: number): Promise<void>;

@@ -6,6 +6,7 @@ import {
   appendInTransaction,
   databaseName,
   inTransaction,
+  mergeTombstones,
   openLocalStore,
   readTable,
   saveRecord,
@@ -17,7 +18,14 @@ import type { LocalStore } from '../src/store';
 import { verifyOrderedEntries } from '../src/store/journal/chain';
 import { readJournal } from '../src/store/journal/journal';
 import type { StoreBench } from './api';
-import { DOSSIER_TABLE, dossierValues, journalInput, steppingClock, storedDossier } from './records';
+import {
+  DOSSIER_TABLE,
+  dossierValues,
+  journalInput,
+  steppingClock,
+  storedDossier,
+  tombstone,
+} from './records';
 
 const USER = 'agent.transit';
 let opened: Promise<LocalStore> | undefined;
@@ -47,8 +55,15 @@ const storeBench: StoreBench = {
     await deleteDB(databaseName(), { blocked: () => fail('database still open elsewhere') });
   },
 
-  async saveRecords(count) {
+  async saveRecords(count, tombstones) {
     const local = await store();
+    const instant = new Date().toISOString();
+    if (tombstones > 0) {
+      await mergeTombstones(
+        local,
+        Array.from({ length: tombstones }, () => tombstone(instant)),
+      );
+    }
     const values = Array.from({ length: count }, (_, n) => dossierValues(n));
     const start = performance.now();
     for (const recordValues of values) await saveRecord(local, DOSSIER_TABLE, recordValues, USER);

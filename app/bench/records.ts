@@ -4,7 +4,7 @@
 import { computeCalculatedFields, findModule, isoToDateText } from '../src/catalogue';
 import type { Clock } from '../src/platform/instant';
 import { newUuid } from '../src/platform/random';
-import type { JournalInput, StoredRecord } from '../src/store';
+import type { JournalInput, StoredRecord, Tombstone } from '../src/store';
 
 const dossiers = findModule('module1');
 const DAY_MS = 86_400_000;
@@ -43,6 +43,11 @@ export function storedDossier(n: number, instant: string): StoredRecord {
     est_exemple: false,
     est_formation: false,
   };
+}
+
+/** The deletion of some other import file, as another device would send it. */
+export function tombstone(instant: string): Tombstone {
+  return { table: DOSSIER_TABLE, id: newUuid(), deleted_at: instant, deleted_by: 'agent.transit' };
 }
 
 /** Mostly changes to existing files, some creations, now and then a batch deletion. */

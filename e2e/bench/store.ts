@@ -6,7 +6,7 @@
 // node store.js --page <built bench page folder> --output <docs/benchmarks.md> [--runs 5]
 
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
-import { cpus, tmpdir, totalmem } from 'node:os';
+import { cpus, loadavg, tmpdir, totalmem } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { chromium, type Page } from 'playwright-core';
@@ -15,6 +15,9 @@ import { SECTION_END, SECTION_START, formatMs, spreadOf, withSection } from './r
 import { serveFolder } from './staticServer.js';
 
 const SAVES = 1_000;
+// The most the store keeps: an office that deletes records or receives deletions from its team
+// ends up there.
+const FULL_TOMBSTONE_LIST = 2_000;
 const TABLE_ROWS = 10_000;
 const JOURNAL_ENTRIES = 10_000;
 const GIVE_UP_MS = 20 * 60_000;
@@ -22,6 +25,7 @@ const GIVE_UP_MS = 20 * 60_000;
 interface RunFigures {
   saveMs: number;
   perSaveMs: number;
+  perSaveWithTombstonesMs: number;
   readMs: number;
   verifyMs: number;
   verifyReadMs: number;
@@ -49,7 +53,13 @@ async function oneRun(url: string): Promise<Run> {
     await reload(page, url);
 
     await page.evaluate(() => window.storeBench!.reset());
-    const save = await page.evaluate((count) => window.storeBench!.saveRecords(count), SAVES);
+    const save = await page.evaluate((count) => window.storeBench!.saveRecords(count, 0), SAVES);
+
+    await page.evaluate(() => window.storeBench!.reset());
+    const saveWithTombstones = await page.evaluate(
+      ([count, tombstones]) => window.storeBench!.saveRecords(count, tombstones),
+      [SAVES, FULL_TOMBSTONE_LIST] as const,
+    );
 
     await page.evaluate(() => window.storeBench!.reset());
     await page.evaluate((count) => window.storeBench!.seedTable(count), TABLE_ROWS);
@@ -66,6 +76,7 @@ async function oneRun(url: string): Promise<Run> {
     const figures = {
       saveMs: save.ms,
       perSaveMs: save.ms / SAVES,
+      perSaveWithTombstonesMs: saveWithTombstones.ms / SAVES,
       readMs: read.ms,
       verifyMs: verify.ms,
       verifyReadMs: verify.readMs,
@@ -90,7 +101,14 @@ function cpuModel(): string {
   return cpus()[0]?.model ?? 'unknown processor';
 }
 
-function section(runs: readonly RunFigures[], chromiumVersion: string): string {
+interface Conditions {
+  chromiumVersion: string;
+  /** One-minute load averages before the first run and after the last: other work skews the figures. */
+  loadBefore: number;
+  loadAfter: number;
+}
+
+function section(runs: readonly RunFigures[], conditions: Conditions): string {
   const row = (label: string, pick: (run: RunFigures) => number) => {
     const { median, min, max } = spreadOf(runs.map(pick));
     return `| ${label} | ${formatMs(median)} | ${formatMs(min)}–${formatMs(max)} |`;
@@ -101,14 +119,19 @@ function section(runs: readonly RunFigures[], chromiumVersion: string): string {
     SECTION_START,
     '## Record store and journal in Chromium',
     '',
-    `${date}, ${cpuModel()}, ${cpus().length} cores, ${memory} GiB, Chromium ${chromiumVersion} ` +
+    `${date}, ${cpuModel()}, ${cpus().length} cores, ${memory} GiB, Chromium ${conditions.chromiumVersion} ` +
       `(headless, database on disk). ${runs.length} run${runs.length === 1 ? '' : 's'}, each in a new browser and profile; ` +
-      'milliseconds, median and spread (fastest–slowest).',
+      'milliseconds, median and spread (fastest–slowest). One-minute load average ' +
+      `${conditions.loadBefore.toFixed(1)} before the runs, ${conditions.loadAfter.toFixed(1)} after.`,
     '',
     '| Measure | Median (ms) | Spread (ms) |',
     '| --- | ---: | ---: |',
     row(`Save ${SAVES.toLocaleString('en-US')} import files one by one (\`saveRecord\`)`, (r) => r.saveMs),
     row('— per save', (r) => r.perSaveMs),
+    row(
+      `— per save, with ${FULL_TOMBSTONE_LIST.toLocaleString('en-US')} tombstones of other records stored`,
+      (r) => r.perSaveWithTombstonesMs,
+    ),
     row(`Read a ${TABLE_ROWS.toLocaleString('en-US')}-record module table (\`readTable\`)`, (r) => r.readMs),
     row(
       `Verify a ${JOURNAL_ENTRIES.toLocaleString('en-US')}-entry journal (\`verifyChain\`)`,
@@ -140,6 +163,7 @@ async function main(): Promise<void> {
   }
   const server = await serveFolder(values.page);
   try {
+    const loadBefore = loadavg()[0] ?? 0;
     const runs: RunFigures[] = [];
     let chromiumVersion = '';
     for (let run = 1; run <= runCount; run += 1) {
@@ -151,7 +175,7 @@ async function main(): Promise<void> {
           `verify ${formatMs(figures.verifyMs)} ms`,
       );
     }
-    const text = section(runs, chromiumVersion);
+    const text = section(runs, { chromiumVersion, loadBefore, loadAfter: loadavg()[0] ?? 0 });
     const previous = existsSync(values.output) ? readFileSync(values.output, 'utf8') : '';
     writeFileSync(values.output, withSection(previous, text));
     console.log(text);
