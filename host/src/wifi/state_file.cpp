@@ -122,10 +122,6 @@ bool write_private_file_atomically(const std::filesystem::path& path, std::strin
       }
       content.remove_prefix(static_cast<std::size_t>(written));
     }
-    if (::fsync(fd.get()) != 0) {
-      ::unlink(temporary.c_str());
-      return false;
-    }
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     ::unlink(temporary.c_str());

@@ -15,6 +15,7 @@ class RawClient {
  public:
   explicit RawClient(std::uint16_t port);
   bool connected() const { return fd_.valid(); }
+  int fd() const { return fd_.get(); }
   void send(std::string_view bytes);
   void finish_sending();
   // Everything the server sends until it closes (or 10 s pass).
