@@ -1,8 +1,90 @@
-// Until the application shell takes over, the window shows the start-up text and nothing else.
+// The application's root: runs the start-up sequence once, then shows one of the top-level states —
+// loading text, owner set-up assistant, sign-in screen, or the working shell.
+
+import { useEffect, useState } from 'react';
+import { AssistantProprietaire, EcranConnexion, LOCK_REASONS, useSession } from './accounts';
+import type { OrganisationIdentity } from './accounts';
+import { ShellDeTravail } from './shell/ShellDeTravail';
+import { runStartup } from './shell/startup';
+import type { StartupResult } from './shell/startup';
+import { EnTeteNu } from './shell/startupHeader';
+
 export function App() {
+  const [demarrage, setDemarrage] = useState<StartupResult>();
+  const [echec, setEchec] = useState('');
+
+  useEffect(() => {
+    let actif = true;
+    runStartup().then(
+      (resultat) => {
+        if (actif) setDemarrage(resultat);
+      },
+      (erreur: unknown) => {
+        if (actif) setEchec(erreur instanceof Error ? erreur.message : String(erreur));
+      },
+    );
+    return () => {
+      actif = false;
+    };
+  }, []);
+
+  if (!demarrage) {
+    return (
+      <div className="korvel-chargement" data-testid="ecran-chargement">
+        Chargement de Quaivex...
+        {echec ? (
+          <p className="korvel-erreur korvel-chargement-echec" role="alert">
+            {`Impossible d'ouvrir les données locales de cet appareil : ${echec}`}
+          </p>
+        ) : null}
+      </div>
+    );
+  }
+  return <EtatsPrincipaux demarrage={demarrage} />;
+}
+
+function EtatsPrincipaux({ demarrage }: { demarrage: StartupResult }) {
+  const { session, connecter, verrouiller, terminerAssistant } = useSession(
+    demarrage.session,
+    demarrage.store,
+  );
+  const [structure, setStructure] = useState<OrganisationIdentity>(demarrage.structure);
+  const [modeFormation, setModeFormation] = useState(false);
+
+  if (!session.compte) {
+    return (
+      <>
+        <EnTeteNu />
+        <AssistantProprietaire
+          onTerminer={async (identifiant, pin, identity) => {
+            await terminerAssistant(identifiant, pin, identity);
+            setStructure(identity);
+          }}
+        />
+      </>
+    );
+  }
+  if (session.verrouille) {
+    return (
+      <>
+        <EnTeteNu />
+        <EcranConnexion
+          key={session.comptes.map((compte) => `${compte.id}:${String(compte.actif)}`).join()}
+          comptes={session.comptes}
+          raisonVerrouillage={session.raisonVerrouillage}
+          onConnecte={connecter}
+        />
+      </>
+    );
+  }
   return (
-    <div className="korvel-chargement" data-testid="ecran-chargement">
-      Chargement de Quaivex...
-    </div>
+    <ShellDeTravail
+      compte={session.compte}
+      structure={structure}
+      onStructureChange={setStructure}
+      onVerrouiller={() => verrouiller(LOCK_REASONS.manuel)}
+      modeFormation={modeFormation}
+      onActiverFormation={() => setModeFormation(true)}
+    />
   );
 }
