@@ -4,7 +4,7 @@ JOBS ?= 2
 BUILD := build
 HOST_BIN := $(BUILD)/host/quaivex
 
-.PHONY: setup app host build run test lint test-app test-host test-e2e test-smoke fuzz bench clean
+.PHONY: setup app host build run test lint test-app test-host test-e2e test-smoke fuzz fuzz-short bench clean
 
 setup:
 	@scripts/setup.sh
@@ -42,7 +42,14 @@ test-e2e: build
 test-smoke: build
 	scripts/smoke.sh $(HOST_BIN)
 
-test: lint test-app test-host test-e2e test-smoke
+test: lint test-app test-host test-e2e test-smoke fuzz-short
+
+# libFuzzer over the request parser and the sharing server's routes (clang, ASan + UBSan).
+fuzz: app
+	scripts/fuzz.sh 300
+
+fuzz-short: app
+	scripts/fuzz.sh 30
 
 bench: build
 	scripts/bench.sh

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the host's libFuzzer targets with clang (ASan + UBSan) and runs each for a while.
+# Usage: scripts/fuzz.sh [seconds per target, default 60]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+build=build/fuzz
+sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+
+cmake -S host -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DQUAIVEX_FUZZ=ON -DQUAIVEX_WITH_WINDOW=OFF -DQUAIVEX_WERROR=ON \
+  -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build "$build" -j "${JOBS:-2}" --target quaivex_fuzz_request
+
+# New inputs go to a working corpus under build/, so the seeds in the repository stay small.
+for target in request; do
+  work="$build/corpus/$target"
+  mkdir -p "$work"
+  echo "== fuzzing $target for ${seconds}s"
+  "$build/fuzz/quaivex_fuzz_$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 "$work" "host/fuzz/corpus/$target"
+done
