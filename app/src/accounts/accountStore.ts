@@ -5,10 +5,8 @@
 import { currentInstant } from '../platform/instant';
 import { newUuid } from '../platform/random';
 import type { RandomSource } from '../platform/random';
-import { STORES } from '../store';
+import { STORES, appendInTransaction, inTransaction } from '../store';
 import type { LocalStore } from '../store';
-import { inTransaction } from '../store/database';
-import { appendInTransaction } from '../store/journal/journal';
 import {
   COLLABORATOR_FIELDS_ERROR,
   DUPLICATE_IDENTIFIER_ERROR,

@@ -1,9 +1,7 @@
 // Reading and saving the organisation identity. A save and its journal entry form one transaction.
 
-import { STORES, readParametre } from '../store';
+import { STORES, appendInTransaction, inTransaction, readParametre } from '../store';
 import type { LocalStore } from '../store';
-import { inTransaction } from '../store/database';
-import { appendInTransaction } from '../store/journal/journal';
 import { IDENTITY_KEY, identityFromStored } from './identity';
 import type { OrganisationIdentity } from './identity';
 import {
