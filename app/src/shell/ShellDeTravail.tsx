@@ -2,12 +2,12 @@
 // It owns where the window stands (screen, module, history, menus) and the per-module counts.
 
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import type { ComponentType } from 'react';
 import { rightsOfRole } from '../accounts';
 import type { Account, OrganisationIdentity } from '../accounts';
 import { catalogue, findModule } from '../catalogue';
 import { localStore } from '../store';
-import type { EspaceModuleProps, VueModule } from '../workspace/types';
+import { BACK_MODULE_EVENT } from '../workspace';
+import type { VueModule } from '../workspace';
 import { readModuleCounts } from './data/moduleCounts';
 import type { ModuleCounts } from './data/moduleCounts';
 import { BarreContextuelle } from './frame/BarreContextuelle';
@@ -65,7 +65,6 @@ const ECRANS_PRESENTS: ReadonlySet<ScreenKey> = new Set<ScreenKey>([
 /** Raised by every Back button of the shell; anything else may raise it too. */
 export const BACK_EVENT = 'korvel-back';
 export const BACK_CALENDAR_EVENT = 'korvel-back-cal';
-export const BACK_MODULE_EVENT = 'korvel-back-module';
 
 export function demanderRetour(): void {
   window.dispatchEvent(new Event(BACK_EVENT));
@@ -88,8 +87,6 @@ export interface ShellDeTravailProps {
   modeFormation?: boolean;
   /** Turns training mode on, for the workspace's offer to practise on a module. */
   onActiverFormation?: () => void;
-  /** The module workspace, mounted on the `module` screen. */
-  espaceModule?: ComponentType<EspaceModuleProps>;
 }
 
 export function ShellDeTravail({
@@ -100,7 +97,6 @@ export function ShellDeTravail({
   modeSecondaire = false,
   modeFormation = false,
   onActiverFormation,
-  espaceModule,
 }: ShellDeTravailProps) {
   useAccountDisplay(compte.id);
   const display = useDisplayPreferences();
@@ -217,7 +213,12 @@ export function ShellDeTravail({
   if (nav.barreLateraleMasquee) classes.push('korvel-shell-sans-barre-laterale');
 
   return (
-    <div className={classes.join(' ')} data-testid="shell-travail" data-ecran={nav.ecran}>
+    <div
+      className={classes.join(' ')}
+      data-testid="shell-travail"
+      data-ecran={nav.ecran}
+      data-historique={nav.historique.length}
+    >
       <EnTete
         ecranAccueil={nav.ecran === 'accueil'}
         menuPrincipalOuvert={nav.menuPrincipalOuvert}
@@ -281,7 +282,6 @@ export function ShellDeTravail({
             ) : null}
             {nav.ecran === 'module' ? (
               <EcranModule
-                espace={espaceModule}
                 module={findModule(nav.moduleId)}
                 compte={compte}
                 structure={structure}

@@ -85,15 +85,15 @@ export function TableauDeBord(props: TableauDeBordProps) {
       </div>
 
       <div className="korvel-accueil-grille">
-        <div className="korvel-carte korvel-kpi">
-          <span className="korvel-kpi-libelle">Total enregistrements</span>
-          <span className="korvel-kpi-valeur" data-testid="kpi-total-fiches">
+        <div className="korvel-carte korvel-accueil-kpi">
+          <span className="korvel-accueil-kpi-libelle">Total enregistrements</span>
+          <span className="korvel-accueil-kpi-valeur" data-testid="kpi-total-fiches">
             {total}
           </span>
         </div>
-        <div className="korvel-carte korvel-kpi">
-          <span className="korvel-kpi-libelle">Modules intégrés</span>
-          <span className="korvel-kpi-valeur" data-testid="kpi-modules-integres">
+        <div className="korvel-carte korvel-accueil-kpi">
+          <span className="korvel-accueil-kpi-libelle">Modules intégrés</span>
+          <span className="korvel-accueil-kpi-valeur" data-testid="kpi-modules-integres">
             {modules.length}
           </span>
         </div>

@@ -1,13 +1,11 @@
 // The `module` screen: the module workspace, given what the shell knows of the session.
 
-import type { ComponentType } from 'react';
 import type { Account, OrganisationIdentity } from '../../../accounts';
 import type { ModuleDefinition } from '../../../catalogue';
-import type { EspaceModuleProps, VueModule } from '../../../workspace/types';
-import { Icone } from '../../Icone';
+import { EspaceModule } from '../../../workspace';
+import type { VueModule } from '../../../workspace';
 
 export interface EcranModuleProps {
-  espace?: ComponentType<EspaceModuleProps>;
   module: ModuleDefinition;
   compte: Account;
   structure: OrganisationIdentity;
@@ -18,19 +16,9 @@ export interface EcranModuleProps {
   onDonneesModifiees: () => Promise<void>;
 }
 
-export function EcranModule({ espace: Espace, module, compte, structure, ...events }: EcranModuleProps) {
-  if (!Espace) {
-    return (
-      <section className="korvel-carte korvel-module-absent" data-testid="ecran-module">
-        <h1>
-          <Icone nom={module.icone} /> {module.nom}
-        </h1>
-        <p className="korvel-texte-discret">La liste de ce module n'est pas disponible dans cette version.</p>
-      </section>
-    );
-  }
+export function EcranModule({ module, compte, structure, ...events }: EcranModuleProps) {
   return (
-    <Espace
+    <EspaceModule
       config={module}
       utilisateur={compte.identifiant}
       role={compte.role}
