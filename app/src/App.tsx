@@ -5,6 +5,7 @@ import { useEffect, useState } from 'react';
 import { AssistantProprietaire, EcranConnexion, LOCK_REASONS, useSession } from './accounts';
 import type { OrganisationIdentity } from './accounts';
 import { ShellDeTravail } from './shell/ShellDeTravail';
+import { useAccountDisplay } from './shell/preferences/useDisplayPreferences';
 import { runStartup } from './shell/startup';
 import type { StartupResult } from './shell/startup';
 import { EnTeteNu } from './shell/startupHeader';
@@ -50,6 +51,8 @@ function EtatsPrincipaux({ demarrage }: { demarrage: StartupResult }) {
   );
   const [structure, setStructure] = useState<OrganisationIdentity>(demarrage.structure);
   const [modeFormation, setModeFormation] = useState(false);
+  // Theme and form display follow the account in force, the locked one included.
+  useAccountDisplay(session.compte?.id);
 
   if (!session.compte) {
     return (

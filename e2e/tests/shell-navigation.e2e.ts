@@ -93,6 +93,8 @@ describe('entries each role sees', () => {
       'plus-verrouiller',
     ]);
     expect(await shell.plusButton.getAttribute('class')).toContain('korvel-actif');
+    await shell.plusButton.click();
+    expect(await shell.plusMenu.count()).toBe(0);
   });
 });
 
@@ -276,6 +278,21 @@ describe('theme of each account', () => {
         owner,
       ),
     ).toEqual(['sombre', 'clair']);
+
+    // A new window locks on the first account in store order, whose own theme the sign-in screen takes
+    // even when the device's last theme is the other one.
+    const [first, other] = [owner, manager.id].sort();
+    for (const [id, wanted] of [
+      [first!, 'sombre'],
+      [other!, 'clair'],
+    ] as const) {
+      await switchTo(page, id);
+      if ((await shell.theme()) !== wanted) await shell.themeButton.click();
+    }
+    await page.evaluate(() => sessionStorage.removeItem('korvel-session-uid'));
+    await page.reload();
+    await page.getByTestId('ecran-connexion').waitFor();
+    expect(await shell.theme()).toBe('sombre');
     await context.close();
   });
 

@@ -39,11 +39,7 @@ import {
 import type { NavigationState, NavigationTarget, Transition } from './navigation/navigationState';
 import { screenOf } from './navigation/screens';
 import type { ScreenKey } from './navigation/screens';
-import {
-  displayPreferences,
-  useAccountDisplay,
-  useDisplayPreferences,
-} from './preferences/useDisplayPreferences';
+import { displayPreferences, useDisplayPreferences } from './preferences/useDisplayPreferences';
 import { EcranAide } from './screens/aide/EcranAide';
 import { EcranAPropos } from './screens/apropos/EcranAPropos';
 import { TableauDeBord } from './screens/accueil/TableauDeBord';
@@ -98,7 +94,6 @@ export function ShellDeTravail({
   modeFormation = false,
   onActiverFormation,
 }: ShellDeTravailProps) {
-  useAccountDisplay(compte.id);
   const display = useDisplayPreferences();
   const layout = useWindowLayout();
   const [nav, setNav] = useState<NavigationState>(() => initialNavigation(catalogue[0]?.id ?? ''));
