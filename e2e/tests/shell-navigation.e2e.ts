@@ -146,6 +146,18 @@ describe('history and the Back request', () => {
     expect(await shell.screen()).toBe('accueil');
   });
 
+  it('hides and shows the sidebar on a desktop', async () => {
+    await page.setViewportSize(viewports.desktop);
+    const toggle = page.getByTestId('bouton-barre-laterale');
+    await expect(toggle.textContent()).resolves.toBe('Masquer menu');
+    await toggle.click();
+    expect(await shell.sidebar().isVisible()).toBe(false);
+    await expect(toggle.textContent()).resolves.toBe('Afficher menu');
+    await toggle.click();
+    expect(await shell.sidebar().isVisible()).toBe(true);
+    await page.setViewportSize(viewports.tablet);
+  });
+
   it('closes an open menu before leaving the screen', async () => {
     await shell.goTo('tablet', 'aide');
     await shell.menuButton.click();
@@ -201,6 +213,15 @@ describe('navigation guard', () => {
     await page.getByTestId('nav-module2').click();
     await shell.guardDialog.waitFor();
     await shell.back();
+    expect(await shell.guardDialog.count()).toBe(0);
+    expect(await page.getByTestId('champ-importateur').inputValue()).toBe('Société Étoile Import-Export');
+  });
+
+  it('a Back request closes an open calendar first and leaves the form as it is', async () => {
+    await page.getByTestId('calendrier-date_arrivee').click();
+    await page.getByTestId('calendrier-popover-date_arrivee').waitFor();
+    await shell.back();
+    await page.getByTestId('calendrier-popover-date_arrivee').waitFor({ state: 'detached' });
     expect(await shell.guardDialog.count()).toBe(0);
     expect(await page.getByTestId('champ-importateur').inputValue()).toBe('Société Étoile Import-Export');
   });
