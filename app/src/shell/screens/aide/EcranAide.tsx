@@ -29,7 +29,7 @@ export function EcranAide({ modules, onOuvrirModule, onOuvrirFormation }: EcranA
           <h1>Aide interactive hors ligne — {application.nom}</h1>
           <p className="korvel-texte-discret">
             Guide pas-à-pas disponible sans Internet · Assistance WhatsApp :{' '}
-            <strong>{EDITEUR.telephoneSupport}</strong>
+            <strong className="korvel-insecable">{EDITEUR.telephoneSupport}</strong>
           </p>
         </div>
         {onOuvrirFormation ? (
@@ -47,7 +47,7 @@ export function EcranAide({ modules, onOuvrirModule, onOuvrirFormation }: EcranA
 
       <div className="korvel-aide-onglets" role="tablist">
         {[
-          { id: PRISE_EN_MAIN, libelle: 'Prise en main', icone: 'aide' },
+          { id: PRISE_EN_MAIN, libelle: 'Prise en main', icone: '' },
           ...modules.map((m) => ({ id: m.id, libelle: shortName(m), icone: m.icone })),
         ].map((tab) => (
           <button
@@ -59,7 +59,7 @@ export function EcranAide({ modules, onOuvrirModule, onOuvrirFormation }: EcranA
             data-testid={`aide-onglet-${tab.id}`}
             onClick={() => setOnglet(tab.id)}
           >
-            <Icone nom={tab.icone} />
+            {tab.icone ? <Icone nom={tab.icone} /> : null}
             {tab.libelle}
           </button>
         ))}

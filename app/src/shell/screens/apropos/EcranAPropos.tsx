@@ -21,7 +21,8 @@ export function EcranAPropos() {
       <p>
         Version publique : {application.version}
         <br />
-        Assistance WhatsApp : <strong>{EDITEUR.telephoneSupport}</strong> · {EDITEUR.courriel}
+        Assistance WhatsApp : <strong className="korvel-insecable">{EDITEUR.telephoneSupport}</strong> ·{' '}
+        {EDITEUR.courriel}
         <br />
         Site web : {EDITEUR.siteWeb}
       </p>
