@@ -25,36 +25,45 @@ export function EnTeteModule({
   onRetourListe,
   outils,
 }: Props) {
+  const compte =
+    vue === 'liste' ? <span className="korvel-ligne-compte korvel-texte-discret">{ligneCompte}</span> : null;
+  if (telephone) {
+    return (
+      <header className="korvel-entete-module korvel-entete-mobile">
+        <h1 className="korvel-titre-module">{config.nom}</h1>
+        {vue === 'liste' ? (
+          <div className="korvel-entete-ligne">
+            {compte}
+            <div className="korvel-outils-mobile korvel-no-print">
+              <button
+                type="button"
+                className="korvel-btn"
+                data-testid="btn-outils-mobile"
+                aria-expanded={outilsOuverts}
+                onClick={onOutils}
+              >
+                Outils {outilsOuverts ? '▴' : '▾'}
+              </button>
+              {outilsOuverts ? <div className="korvel-tiroir-outils">{outils}</div> : null}
+            </div>
+          </div>
+        ) : null}
+      </header>
+    );
+  }
   return (
     <header className="korvel-entete-module">
       <div className="korvel-entete-titres">
         <h1 className="korvel-titre-module">{config.nom}</h1>
-        {vue === 'liste' ? (
-          <span className="korvel-ligne-compte korvel-texte-discret">{ligneCompte}</span>
-        ) : null}
+        {compte}
       </div>
-      {vue !== 'liste' ? (
-        telephone ? null : (
-          <button type="button" className="korvel-btn korvel-no-print" onClick={onRetourListe}>
-            <Icone nom="chevron-gauche" petite />
-            Retour à la liste
-          </button>
-        )
-      ) : telephone ? (
-        <div className="korvel-outils-mobile korvel-no-print">
-          <button
-            type="button"
-            className="korvel-btn"
-            data-testid="btn-outils-mobile"
-            aria-expanded={outilsOuverts}
-            onClick={onOutils}
-          >
-            Outils {outilsOuverts ? '▴' : '▾'}
-          </button>
-          {outilsOuverts ? <div className="korvel-tiroir-outils">{outils}</div> : null}
-        </div>
-      ) : (
+      {vue === 'liste' ? (
         <div className="korvel-outils korvel-no-print">{outils}</div>
+      ) : (
+        <button type="button" className="korvel-btn korvel-no-print" onClick={onRetourListe}>
+          <Icone nom="chevron-gauche" petite />
+          Retour à la liste
+        </button>
       )}
     </header>
   );
@@ -79,7 +88,7 @@ export function BarreContextuelleModule({ titre, libelleFin, onRetour }: BarrePr
         <Icone nom="chevron-gauche" petite />
         Retour
       </button>
-      <strong className="korvel-barre-contextuelle-titre">{titre}</strong>
+      <strong className="korvel-barre-vue-titre">{titre}</strong>
       <button
         type="button"
         className="korvel-btn korvel-btn-discret"

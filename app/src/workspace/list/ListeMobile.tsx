@@ -50,6 +50,7 @@ function PhoneCell({
   const value = record[colonne.cle];
   if (colonne.type === 'statut') return <StatusBadge value={value} petit />;
   if (colonne.montantMobile) return <span className="korvel-montant">{formatMoney(value, devise)}</span>;
+  if (colonne.type === 'date') return <span className="korvel-montant">{valueText(value)}</span>;
   return (
     <span className="korvel-texte-coupe" title={valueText(value)}>
       {first && isSample(record) ? <SampleBadge court /> : null}

@@ -1,6 +1,7 @@
 import { useRef } from 'react';
 import type { CSSProperties, MouseEvent } from 'react';
-import type { ModuleDefinition } from '../../catalogue';
+import { isAmountField } from '../../catalogue';
+import type { FieldDefinition, ModuleDefinition } from '../../catalogue';
 import { HEADER_ROW_ID, PADDING_BY_DENSITY, resolveCell } from '../../documents';
 import type { ModuleLayout, ResolvedCell } from '../../documents';
 import type { StoredRecord } from '../../store';
@@ -10,7 +11,7 @@ import { Icone } from '../frame/Icone';
 import { isSample } from '../rules/kpis';
 import { allSelected } from '../rules/selection';
 import type { SortState } from '../rules/sort';
-import { FieldValue, SampleBadge, Spacer } from './cells';
+import { FieldValue, SampleBadge, Spacer, cellTitle } from './cells';
 import { useVirtualRows } from './useVirtualRows';
 
 const FULL_TABLE_COLUMNS = 6;
@@ -35,6 +36,13 @@ export interface TableauCompletProps {
 
 function cellStyle(resolved: ResolvedCell): CSSProperties {
   return { textAlign: resolved.h, verticalAlign: resolved.v, padding: PADDING_BY_DENSITY[resolved.pad] };
+}
+
+const SINGLE_LINE_TYPES = new Set(['date', 'statut', 'entier', 'decimal']);
+
+/** Amounts, dates, statuses, numbers and the naming first column never wrap; other texts may take two lines. */
+function singleLine(field: FieldDefinition | undefined, index: number): boolean {
+  return index === 0 || (field !== undefined && (SINGLE_LINE_TYPES.has(field.type) || isAmountField(field)));
 }
 
 function sortMark(tri: SortState, cle: string): string {
@@ -88,7 +96,7 @@ export function TableauComplet(props: TableauCompletProps) {
               onDoubleClick={() => props.onChoisirEntete(cle, true)}
             >
               {columnLabel(config, cle)}
-              {sortMark(tri, cle)}
+              {tri.colonne === cle ? <span className="korvel-marque-tri">{sortMark(tri, cle)}</span> : null}
             </th>
           ))}
           <th className="korvel-col-actions" style={framePadding}>
@@ -129,8 +137,15 @@ export function TableauComplet(props: TableauCompletProps) {
                     }
                     onDoubleClick={() => props.onChoisirCellule(record.id, cle, position, true)}
                   >
-                    {index === 0 && sample ? <SampleBadge /> : null}
-                    <FieldValue field={field} value={record[cle]} devise={devise} />
+                    <div
+                      className={
+                        singleLine(field, index) ? 'korvel-cellule korvel-cellule-ligne' : 'korvel-cellule'
+                      }
+                      title={cellTitle(field, record[cle])}
+                    >
+                      {index === 0 && sample ? <SampleBadge /> : null}
+                      <FieldValue field={field} value={record[cle]} devise={devise} />
+                    </div>
                   </td>
                 );
               })}

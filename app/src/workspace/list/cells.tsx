@@ -33,6 +33,12 @@ export function FieldValue({
   return <>{valueText(value)}</>;
 }
 
+/** Tooltip of a cell whose text may be cut: the full text; badges and amounts are never cut. */
+export function cellTitle(field: FieldDefinition | undefined, value: unknown): string | undefined {
+  if (field?.type === 'statut' || (field && isAmountField(field))) return undefined;
+  return valueText(value) || undefined;
+}
+
 export function Spacer({ height, colonnes }: { height: number; colonnes: number }) {
   if (height <= 0) return null;
   return (
