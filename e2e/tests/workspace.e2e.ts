@@ -1,0 +1,309 @@
+import { pbkdf2Sync, randomBytes } from 'node:crypto';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser, viewports } from '../support/browser';
+import { startHost, type RunningHost } from '../support/host';
+import { ModuleListPage } from '../support/pages/moduleList';
+import { RecordViewPage } from '../support/pages/recordView';
+import { readStoredAll } from '../support/pages/storage';
+
+const OWNER = { identifiant: 'gerant', pin: '482915' };
+const READER = { identifiant: 'lecteur1', pin: '731904' };
+
+let host: RunningHost;
+let browser: Browser;
+
+beforeAll(async () => {
+  host = await startHost();
+  browser = await launchBrowser();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await host?.stop();
+});
+
+async function signInOrCreateOwner(page: Page): Promise<void> {
+  const signIn = page.getByTestId('ecran-connexion');
+  const assistant = page.getByTestId('assistant-proprietaire');
+  await Promise.race([signIn.waitFor(), assistant.waitFor()]);
+  if (await assistant.isVisible()) {
+    await page.getByTestId('champ-identifiant').fill(OWNER.identifiant);
+    await page.getByTestId('champ-pin').fill(OWNER.pin);
+    await page.getByTestId('bouton-creer-proprietaire').click();
+  } else {
+    await signInAs(page, OWNER);
+  }
+  await page.getByTestId('bouton-verrouiller').waitFor();
+}
+
+async function signInAs(page: Page, account: { identifiant: string; pin: string }): Promise<void> {
+  const choice = page.getByTestId('login-identifiant');
+  if ((await choice.evaluate((element) => element.tagName)) === 'SELECT') {
+    await choice.selectOption(account.identifiant);
+  } else {
+    await choice.fill(account.identifiant);
+  }
+  await page.getByTestId('login-pin').fill(account.pin);
+  await page.getByTestId('bouton-deverrouiller').click();
+}
+
+async function openApp(viewport: {
+  width: number;
+  height: number;
+}): Promise<{ context: BrowserContext; page: Page }> {
+  const context = await browser.newContext({ viewport, locale: 'fr-FR' });
+  const page = await context.newPage();
+  await page.goto(host.url);
+  await signInOrCreateOwner(page);
+  return { context, page };
+}
+
+/** Puts the samples back as they are after a first load: three per module, nothing else. */
+async function resetToSamples(page: Page): Promise<void> {
+  await page.evaluate(async () => {
+    const db = await new Promise<IDBDatabase>((resolve, reject) => {
+      const opening = indexedDB.open('korvel_com_korvel_quaivex');
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = () => reject(opening.error);
+    });
+    const tables = [
+      'dossiers_transit',
+      'baremes_transit',
+      'factures_transit',
+      'repertoire_transit',
+      'caisse_transit',
+    ];
+    await new Promise<void>((resolve, reject) => {
+      const tx = db.transaction(tables, 'readwrite');
+      for (const table of tables) tx.objectStore(table).clear();
+      tx.oncomplete = () => resolve();
+      tx.onerror = () => reject(tx.error);
+    });
+    db.close();
+    localStorage.removeItem('korvel-table-align-v1');
+  });
+  await page.reload();
+  await page.getByTestId('charger-exemples-accueil').click();
+  await page.getByTestId('charger-exemples-accueil').waitFor({ state: 'detached' });
+}
+
+async function openModule(page: Page, moduleId: string): Promise<ModuleListPage> {
+  const phone = (page.viewportSize()?.width ?? 1280) < 640;
+  if (phone) {
+    await page.getByTestId('bouton-menu-mobile').click();
+    await page.getByTestId(`drawer-${moduleId}`).click();
+  } else {
+    await page.getByTestId(`nav-${moduleId}`).click();
+  }
+  const list = new ModuleListPage(page, moduleId);
+  await list.waitUntilShown();
+  return list;
+}
+
+/** A reader account stored the way the team screen stores collaborators. */
+async function addReader(page: Page): Promise<void> {
+  const salt = randomBytes(16);
+  const account = {
+    id: 'f0000000-0000-4000-8000-00000000000a',
+    identifiant: READER.identifiant,
+    nom_complet: 'Lecteur Test',
+    role: 'lecteur',
+    sel_hex: salt.toString('hex'),
+    pin_hash_hex: pbkdf2Sync(READER.pin, salt, 600_000, 32, 'sha256').toString('hex'),
+    mot_de_passe_hash_hex: pbkdf2Sync('motdepasse', salt, 600_000, 32, 'sha256').toString('hex'),
+    actif: true,
+    premier_acces: false,
+    telephone_whatsapp: '',
+    cree_le: new Date().toISOString(),
+  };
+  await page.evaluate(async (compte) => {
+    const db = await new Promise<IDBDatabase>((resolve, reject) => {
+      const opening = indexedDB.open('korvel_com_korvel_quaivex');
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = () => reject(opening.error);
+    });
+    await new Promise<void>((resolve, reject) => {
+      const tx = db.transaction('comptes', 'readwrite');
+      tx.objectStore('comptes').put(compte);
+      tx.oncomplete = () => resolve();
+      tx.onerror = () => reject(tx.error);
+    });
+    db.close();
+  }, account);
+}
+
+describe('module list on the desktop', () => {
+  let context: BrowserContext;
+  let page: Page;
+
+  beforeAll(async () => {
+    ({ context, page } = await openApp(viewports.desktop));
+  });
+
+  afterAll(async () => {
+    await context?.close();
+  });
+
+  it('deletes three selected records, two of them hidden by the search, in one journal entry', async () => {
+    await resetToSamples(page);
+    const list = await openModule(page, 'module1');
+    await expect.poll(() => list.rows.count()).toBe(3);
+    await expect.poll(() => list.countLine.textContent()).toBe('3 éléments (exemples)');
+
+    for (const reference of ['KTX-2026-001', 'KTX-2026-002', 'KTX-2026-003']) {
+      await list.rowCheckbox(list.row(reference)).check();
+    }
+    await list.search.fill('etoile');
+    await expect.poll(() => list.rows.count()).toBe(1);
+    await expect.poll(() => list.row('KTX-2026-001').count()).toBe(1);
+
+    const journalBefore = (await readStoredAll(page, 'journal')).length;
+    await list.selectionDeleteButton().click();
+    const dialog = page.getByRole('dialog', { name: 'Confirmer la suppression' });
+    await expect.poll(() => dialog.textContent()).toContain('3 élément(s) sélectionné(s)');
+    expect(await list.selectionDeleteButton().textContent()).toBe('Supprimer (3)');
+    await list.confirmDelete.click();
+
+    await expect.poll(() => list.message.textContent()).toContain('3 élément(s) supprimé(s) définitivement.');
+    expect(await readStoredAll(page, 'dossiers_transit')).toEqual([]);
+    const journal = (await readStoredAll(page, 'journal')) as {
+      action: string;
+      cible: string;
+      details: string;
+    }[];
+    const added = journal.length - journalBefore;
+    expect(added).toBe(1);
+    expect(journal.filter((entry) => entry.action === 'SUPPRESSION_GROUPEE')).toEqual([
+      expect.objectContaining({ cible: 'dossiers_transit', details: 'nb=3', utilisateur: OWNER.identifiant }),
+    ]);
+    await list.search.fill('');
+  });
+
+  it('shows the record view of a sample and comes back to the list', async () => {
+    await resetToSamples(page);
+    const list = await openModule(page, 'module1');
+    await expect.poll(() => list.rows.count()).toBe(3);
+    await list.openRecord('KTX-2026-001');
+
+    const view = new RecordViewPage(page, 'module1');
+    await view.root.waitFor();
+    expect(await view.heading.textContent()).toBe('Fiche Dossier transit — KTX-2026-001');
+    expect(await view.root.textContent()).toContain('Version 1');
+    expect(await view.value('Valeur CAF').textContent()).toBe('18 500 000 FCFA');
+    expect(await view.value('Client importateur').textContent()).toBe(
+      'Société Étoile Import-Export (Électroménager)',
+    );
+    expect(await view.root.locator('.korvel-fiche-entete .korvel-badge').textContent()).toBe(
+      'Déclaration SYDONIA déposée',
+    );
+    expect(await view.deleteButton.isVisible()).toBe(true);
+    expect(await view.editButton.isVisible()).toBe(true);
+    expect(await page.getByTestId('orientation-fiche-selecteur').isVisible()).toBe(true);
+
+    await view.backToList.click();
+    await expect.poll(() => list.rows.count()).toBe(3);
+  });
+
+  it('"Confort" without a target sets the global density of the module', async () => {
+    await resetToSamples(page);
+    const list = await openModule(page, 'module1');
+    await expect.poll(() => list.rows.count()).toBe(3);
+    await list.search.fill('aucun dossier ne contient ceci');
+    await list.alignmentTool.click();
+    expect(await list.alignmentTool.getAttribute('aria-pressed')).toBe('true');
+    await list.search.fill('');
+    await list.alignmentBar.waitFor();
+    expect(await page.getByTestId('align-cible-label').textContent()).toBe(
+      'Cliquez sur une cellule du tableau',
+    );
+    expect(await page.getByTestId('align-h-right').isDisabled()).toBe(true);
+
+    await page.getByTestId('align-pad-confort').click();
+    await expect.poll(() => list.cellPaddings(4)).toEqual(['14px 16px', '14px 16px', '14px 16px']);
+    expect(await list.alignmentTool.textContent()).toBe('Alignement (1)');
+    const stored = await page.evaluate(() =>
+      JSON.parse(localStorage.getItem('korvel-table-align-v1') ?? 'null'),
+    );
+    expect(stored).toEqual({ module1: { densiteGlobale: 'confort', colonnes: {}, cellules: {} } });
+
+    await page.getByTestId('align-reset').click();
+    await expect.poll(() => list.cellPaddings(4)).toEqual(['10px 12px', '10px 12px', '10px 12px']);
+    expect(await list.alignmentTool.textContent()).toBe('Alignement');
+    await list.alignmentTool.click();
+  });
+
+  it('a reader sees no add, edit or delete control and the read-only mark', async () => {
+    await resetToSamples(page);
+    await addReader(page);
+    await page.reload();
+    await page.getByTestId('bouton-verrouiller').click();
+    await page.getByTestId('ecran-connexion').waitFor();
+    await signInAs(page, READER);
+    await page.getByTestId('bouton-verrouiller').waitFor();
+
+    const list = await openModule(page, 'module1');
+    await expect.poll(() => list.rows.count()).toBe(3);
+    expect(await list.countLine.textContent()).toBe('3 éléments (exemples) · Lecture seule');
+    expect(await list.addButton.count()).toBe(0);
+    expect(await page.getByTestId('modifier-ligne-module1').count()).toBe(0);
+    expect(await page.getByRole('button', { name: 'Importer CSV' }).count()).toBe(0);
+    await list.headerCheckbox.check();
+    expect(await list.selectionDeleteButton().count()).toBe(0);
+
+    await list.openRecord('KTX-2026-002');
+    const view = new RecordViewPage(page, 'module1');
+    await view.root.waitFor();
+    expect(await view.deleteButton.count()).toBe(0);
+    expect(await view.editButton.count()).toBe(0);
+
+    await page.getByTestId('bouton-verrouiller').click();
+    await signInAs(page, OWNER);
+    await page.getByTestId('bouton-verrouiller').waitFor();
+  });
+});
+
+describe('module list on a phone', () => {
+  let context: BrowserContext;
+  let page: Page;
+
+  beforeAll(async () => {
+    ({ context, page } = await openApp(viewports.phone));
+  });
+
+  afterAll(async () => {
+    await context?.close();
+  });
+
+  it('shows the three phone columns of the directory and no total row', async () => {
+    await resetToSamples(page);
+    const list = await openModule(page, 'module4');
+    await expect.poll(() => list.rows.count()).toBe(3);
+    expect(await list.table.getAttribute('data-mobile-table')).toBe('1');
+    expect(await list.headers().allTextContents()).toEqual([
+      '',
+      'Code fiche',
+      'Nom / Raison ▲',
+      'Relation',
+      '⋮',
+    ]);
+    expect(await list.totalRow.count()).toBe(0);
+  });
+
+  it('sums the phone amounts of the import files in the total row and opens a row from its action sheet', async () => {
+    const list = await openModule(page, 'module1');
+    await expect.poll(() => list.rows.count()).toBe(3);
+    expect(await list.headers().allTextContents()).toEqual(['', 'Réf.', 'Date ▼', 'Valeur CAF', '⋮']);
+    expect(await list.totalRow.textContent()).toBe('Total (3)25 150 000 FCFA');
+
+    await list.row('KTX-2026-002').getByTestId('btn-actions-ligne-module1').click();
+    const sheet = page.getByTestId('menu-actions-ligne-module1');
+    expect(await sheet.getAttribute('aria-label')).toBe('Actions — KTX-2026-002');
+    await sheet.getByTestId('action-ouvrir-module1').click();
+    const view = new RecordViewPage(page, 'module1');
+    await view.root.waitFor();
+    expect(await view.contextBar.textContent()).toContain('Fiche · Dossier transit');
+    await page.getByTestId('btn-fermer-vue-module').click();
+    await expect.poll(() => list.rows.count()).toBe(3);
+  });
+});
