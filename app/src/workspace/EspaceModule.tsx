@@ -35,6 +35,7 @@ import { FeuilleActionsLigne } from './list/FeuilleActionsLigne';
 import { VueListe } from './list/VueListe';
 import { countLine } from './rules/countLine';
 import { kpiCards } from './rules/kpis';
+import { warmSearchTexts } from './rules/search';
 import {
   MESSAGE_CREATION_REFUSEE,
   MESSAGE_MODIFICATION_REFUSEE,
@@ -123,6 +124,8 @@ function Espace(props: EspaceModuleProps) {
   const ligneCompte = useMemo(() => countLine(visibles, droits.peutEcrire), [visibles, droits.peutEcrire]);
   const colonnesMobiles = useMemo(() => phoneColumns(config), [config]);
   const ficheAffichee = fiche ? (donnees.records.find((record) => record.id === fiche.id) ?? fiche) : null;
+
+  useEffect(() => warmSearchTexts(donnees.records), [donnees.records]);
 
   useEffect(() => {
     listMemory.write(config.id, {

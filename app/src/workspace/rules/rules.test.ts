@@ -1,10 +1,10 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { findModule } from '../../catalogue';
 import { realRecord, sampleRecords } from '../testing';
 import { countLine } from './countLine';
 import { kpiCards, kpiRecords } from './kpis';
 import { columnTotal } from './phoneTotals';
-import { foldText, matchesSearch, searchNeedle } from './search';
+import { foldText, matchesSearch, searchNeedle, warmSearchTexts } from './search';
 import { allSelected, toggleAll, toggleId } from './selection';
 import { sortRecords, toggleSort } from './sort';
 import { ALL_STATUSES, filterRecords } from './visibleList';
@@ -172,5 +172,31 @@ describe('phone total row', () => {
   it('sums numbers and numeric texts, skips the rest, rounds to two decimals', () => {
     const records = [{ m: 10.005 }, { m: '20' }, { m: 'abc' }, { m: '' }, {}, { m: 0.1 }, { m: 0.2 }];
     expect(columnTotal(records, 'm')).toBe(30.31);
+  });
+});
+
+describe('search text warming', () => {
+  it('prepares every record a chunk at a time and can be cancelled', async () => {
+    vi.useFakeTimers();
+    try {
+      const records = Array.from({ length: 1000 }, (_unused, index) => ({ id: `r${index}`, nom: 'Étoile' }));
+      const spy = vi.spyOn(String.prototype, 'normalize');
+      const cancel = warmSearchTexts(records);
+      expect(spy).not.toHaveBeenCalled();
+      vi.advanceTimersToNextTimer();
+      expect(spy).toHaveBeenCalledTimes(400);
+      cancel();
+      vi.runAllTimers();
+      expect(spy).toHaveBeenCalledTimes(400);
+      warmSearchTexts(records);
+      vi.runAllTimers();
+      expect(spy).toHaveBeenCalledTimes(1000);
+      spy.mockClear();
+      expect(matchesSearch(records[999]!, 'etoile')).toBe(true);
+      expect(spy).not.toHaveBeenCalled();
+    } finally {
+      vi.useRealTimers();
+      vi.restoreAllMocks();
+    }
   });
 });

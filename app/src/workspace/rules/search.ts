@@ -29,3 +29,21 @@ export function recordSearchText(record: Readonly<Record<string, unknown>>): str
 export function matchesSearch(record: Readonly<Record<string, unknown>>, needle: string): boolean {
   return needle === '' || recordSearchText(record).includes(needle);
 }
+
+const WARM_CHUNK = 400;
+
+/**
+ * Builds the search texts of the records a few hundred at a time between other tasks, so that the
+ * first keystroke after opening a large module does not pay for all of them. Returns a cancel.
+ */
+export function warmSearchTexts(records: readonly Readonly<Record<string, unknown>>[]): () => void {
+  let index = 0;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const step = () => {
+    const end = Math.min(records.length, index + WARM_CHUNK);
+    for (; index < end; index += 1) recordSearchText(records[index]!);
+    timer = index < records.length ? setTimeout(step, 0) : undefined;
+  };
+  timer = setTimeout(step, 0);
+  return () => clearTimeout(timer);
+}
