@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -20,20 +21,34 @@
 
 namespace quaivex::http {
 
+struct QueuedConnection {
+  int fd;
+  std::string peer_address;
+};
+
+// Each connection is served by a thread of its own. A thread that has served one waits a little for the
+// next before ending, which spares the creation of a thread per connection under load.
 struct detail::ServerState {
   Handler handler;
   std::size_t max_connections = 0;
   std::chrono::milliseconds io_timeout{0};
   std::atomic<bool> running{true};
-  std::mutex mutex;  // guards open_connections only
+
+  std::mutex mutex;  // guards the members below
+  std::condition_variable connection_queued;
   std::condition_variable connection_closed;
-  std::set<int> open_connections;
+  std::set<int> open_connections;  // queued or being served
+  std::deque<QueuedConnection> queue;
+  std::size_t workers = 0;
+  std::size_t idle_workers = 0;
+  bool closing = false;
 };
 
 namespace {
 
 constexpr auto kAcceptPollInterval = std::chrono::milliseconds(30);
 constexpr auto kAcceptErrorPause = std::chrono::milliseconds(60);
+constexpr auto kIdleWorkerLifetime = std::chrono::seconds(10);
 
 std::string describe_errno(int error) {
   return std::system_category().message(error);
@@ -178,37 +193,65 @@ std::string dotted(const in_addr& address) {
   return ::inet_ntop(AF_INET, &address, text.data(), text.size()) ? std::string(text.data()) : std::string();
 }
 
+void worker_loop(std::shared_ptr<detail::ServerState> shared) {
+  std::unique_lock lock(shared->mutex);
+  for (;;) {
+    ++shared->idle_workers;
+    const bool woken = shared->connection_queued.wait_for(
+        lock, kIdleWorkerLifetime, [&] { return !shared->queue.empty() || shared->closing; });
+    --shared->idle_workers;
+    if (!woken || shared->queue.empty()) break;
+    QueuedConnection next = std::move(shared->queue.front());
+    shared->queue.pop_front();
+    lock.unlock();
+    serve(Connection(shared, UniqueFd(next.fd)), std::move(next.peer_address));
+    lock.lock();
+  }
+  --shared->workers;
+  shared->connection_closed.notify_all();
+}
+
 void admit(const std::shared_ptr<detail::ServerState>& shared, UniqueFd fd, const sockaddr_in& peer) {
+  bool needs_worker = false;
   {
     std::lock_guard lock(shared->mutex);
-    if (shared->open_connections.size() >= shared->max_connections) return;  // closed at once
+    if (shared->closing || shared->open_connections.size() >= shared->max_connections)
+      return;  // closed at once
     shared->open_connections.insert(fd.get());
+    shared->queue.push_back({fd.release(), dotted(peer.sin_addr)});
+    needs_worker = shared->idle_workers < shared->queue.size();
+    if (needs_worker) ++shared->workers;
   }
-  Connection connection(shared, std::move(fd));
+  if (!needs_worker) {
+    shared->connection_queued.notify_one();
+    return;
+  }
   try {
-    std::thread(serve, std::move(connection), dotted(peer.sin_addr)).detach();
+    std::thread(worker_loop, shared).detach();
   } catch (const std::system_error&) {
     // No thread for it: the connection is dropped unanswered, as if the client had been too slow.
+    std::lock_guard lock(shared->mutex);
+    --shared->workers;
+    const QueuedConnection dropped = shared->queue.back();
+    shared->queue.pop_back();
+    shared->open_connections.erase(dropped.fd);
+    ::close(dropped.fd);
   }
 }
 
-// Waits for a connection at most one polling interval, so a cleared running flag is seen promptly
-// without a blocking accept, and a connection arriving meanwhile is taken at once.
+// Takes every pending connection at once; when none is pending, waits for one at most one polling
+// interval, so a cleared running flag is seen promptly without a blocking accept.
 void accept_loop(std::shared_ptr<detail::ServerState> shared, UniqueFd listener) {
   while (shared->running.load()) {
-    pollfd waiting{listener.get(), POLLIN, 0};
-    const int ready = ::poll(&waiting, 1, static_cast<int>(kAcceptPollInterval.count()));
-    if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
-    if (ready < 0) {
-      std::this_thread::sleep_for(kAcceptErrorPause);
-      continue;
-    }
     sockaddr_in peer{};
     socklen_t peer_size = sizeof peer;
     UniqueFd fd(::accept4(listener.get(), reinterpret_cast<sockaddr*>(&peer), &peer_size, SOCK_CLOEXEC));
     if (fd.valid()) {
       admit(shared, std::move(fd), peer);
-    } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) {
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd waiting{listener.get(), POLLIN, 0};
+      ::poll(&waiting, 1, static_cast<int>(kAcceptPollInterval.count()));
+    } else if (errno != EINTR && errno != ECONNABORTED) {
       std::this_thread::sleep_for(kAcceptErrorPause);
     }
   }
@@ -264,8 +307,16 @@ Server::~Server() {
   stop();
   if (accept_thread_.joinable()) accept_thread_.join();
   std::unique_lock lock(shared_->mutex);
+  shared_->closing = true;
+  for (const QueuedConnection& queued : shared_->queue) {
+    shared_->open_connections.erase(queued.fd);
+    ::close(queued.fd);
+  }
+  shared_->queue.clear();
   for (const int fd : shared_->open_connections) ::shutdown(fd, SHUT_RDWR);
-  shared_->connection_closed.wait(lock, [this] { return shared_->open_connections.empty(); });
+  shared_->connection_queued.notify_all();
+  shared_->connection_closed.wait(
+      lock, [this] { return shared_->open_connections.empty() && shared_->workers == 0; });
 }
 
 bool Server::running() const noexcept {

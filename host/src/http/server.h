@@ -38,8 +38,9 @@ struct ServerLimits {
   ListenErrorTexts error_texts;
 };
 
-// HTTP/1.1, one request per connection, one thread per connection. The handler runs after the whole
-// request is read; its answer is written afterwards, outside any lock the handler took.
+// HTTP/1.1, one request per connection, each connection served on a thread of its own (threads are kept
+// a few seconds for the next connection). The handler runs after the whole request is read; its answer is
+// written afterwards, outside any lock the handler took.
 class Server {
   struct Key {
     explicit Key() = default;

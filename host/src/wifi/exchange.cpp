@@ -16,11 +16,22 @@ bool has_id(const json::value& element, std::string_view id) {
   return value != nullptr && value->is_string() && value->get_string() == id;
 }
 
-// The table's list, created empty when missing. A non-list entry cannot hold records, so it is replaced.
-json::array& table_list(json::object& tables, std::string_view table) {
-  json::value& entry = tables[table];
-  if (!entry.is_array()) entry = json::array();
-  return entry.get_array();
+std::vector<SharedTable>::iterator find_table(std::vector<SharedTable>& tables, std::string_view name) {
+  return std::find_if(tables.begin(), tables.end(), [&](const SharedTable& t) { return t.name == name; });
+}
+
+// The table's list, ready to change: created empty when missing, copied first when an answer still
+// shares it. A non-list entry cannot hold records, so it is replaced by an empty list. The use count is
+// read under the sharing lock, where no new sharer can appear: a count of one means nobody else holds it.
+json::array& writable_list(std::vector<SharedTable>& tables, std::string_view name) {
+  auto table = find_table(tables, name);
+  if (table == tables.end()) {
+    tables.push_back({std::string(name), std::make_shared<json::value>(json::array())});
+    table = std::prev(tables.end());
+  }
+  if (table->records.use_count() > 1) table->records = std::make_shared<json::value>(*table->records);
+  if (!table->records->is_array()) *table->records = json::array();
+  return table->records->get_array();
 }
 
 void upsert_into(json::array& records, std::string_view id, const json::object& record) {
@@ -33,21 +44,27 @@ void upsert_into(json::array& records, std::string_view id, const json::object& 
   }
 }
 
-void remove_id(json::array& records, std::string_view id) {
+// Removes the records with this id from the table when it is a list holding any.
+void remove_id(std::vector<SharedTable>& tables, std::string_view name, std::string_view id) {
+  const auto table = find_table(tables, name);
+  if (table == tables.end() || !table->records->is_array()) return;
+  const json::array& shared = table->records->get_array();
+  if (std::none_of(shared.begin(), shared.end(), [&](const json::value& e) { return has_id(e, id); })) return;
+  json::array& records = writable_list(tables, name);
   records.erase(
       std::remove_if(records.begin(), records.end(), [&](const json::value& e) { return has_id(e, id); }),
       records.end());
 }
 
-void lay_pending_mutations(json::object& tables, const json::array& mutations) {
+void lay_pending_mutations(std::vector<SharedTable>& tables, const json::array& mutations) {
   for (const json::value& value : mutations) {
     const json::object& mutation = value.get_object();
     const std::string table = text_or(mutation, "table");
     if (text_or(mutation, "type") == "upsert") {
       const json::object& record = mutation.at("record").get_object();
-      upsert_into(table_list(tables, table), text_or(record, "id"), record);
-    } else if (auto* records = tables.if_contains(table); records != nullptr && records->is_array()) {
-      remove_id(records->get_array(), text_or(mutation, "id"));
+      upsert_into(writable_list(tables, table), text_or(record, "id"), record);
+    } else {
+      remove_id(tables, table, text_or(mutation, "id"));
     }
   }
 }
@@ -84,7 +101,7 @@ ApiAnswer upsert(SharingState& state, const json::object& body, const std::strin
   const bool force = is_true(body, "force");
   const std::string now = iso_utc(now_ms);
 
-  json::array& records = table_list(state.tables, table);
+  json::array& records = writable_list(state.tables, table);
   const auto existing =
       std::find_if(records.begin(), records.end(), [&](const json::value& e) { return has_id(e, id); });
   std::int64_t version = 1;
@@ -132,9 +149,7 @@ ApiAnswer remove(SharingState& state, const json::object& body, const std::strin
                  const std::string& op_uuid, const std::string& author, std::int64_t now_ms) {
   const std::string id = text_or(body, "id");
   if (id.empty()) return refusal(400, "Identifiant à supprimer manquant.");
-  if (auto* records = state.tables.if_contains(table); records != nullptr && records->is_array()) {
-    remove_id(records->get_array(), id);
-  }
+  remove_id(state.tables, table, id);
   remove_tombstones(state.tombstones, table, id);
   state.tombstones.push_back(
       json::object{{"table", table}, {"id", id}, {"deleted_at", iso_utc(now_ms)}, {"deleted_by", author}});
@@ -172,7 +187,10 @@ void apply_snapshot(SharingState& state, json::value snapshot) {
       state.invitations = std::move(invitations->get_array());
     }
     if (auto* tables = incoming.if_contains("tables"); tables != nullptr && tables->is_object()) {
-      json::object fresh = std::move(tables->get_object());
+      std::vector<SharedTable> fresh;
+      for (auto& [name, records] : tables->get_object()) {
+        fresh.push_back({std::string(name), std::make_shared<json::value>(std::move(records))});
+      }
       lay_pending_mutations(fresh, state.mutations);
       state.tables = std::move(fresh);
     }
@@ -220,17 +238,26 @@ json::object pull(SharingState& state, std::int64_t now_ms) {
   return record;
 }
 
-std::string snapshot_answer(const SharingState& state, const json::object& account) {
+SnapshotView snapshot_view(const SharingState& state, json::object account) {
+  return SnapshotView{state.revision, state.structure, std::move(account), state.tables, state.tombstones};
+}
+
+std::string snapshot_answer(const SnapshotView& view) {
   std::string text = R"({"ok":true,"revision":)";
-  text += std::to_string(state.revision);
+  text += std::to_string(view.revision);
   text += R"(,"structure":)";
-  text += json::serialize(state.structure);
+  text += json::serialize(view.structure);
   text += R"(,"compte":)";
-  text += json::serialize(account);
-  text += R"(,"tables":)";
-  text += json::serialize(state.tables);
-  text += R"(,"tombstones":)";
-  text += json::serialize(state.tombstones);
+  text += json::serialize(view.account);
+  text += R"(,"tables":{)";
+  for (std::size_t i = 0; i < view.tables.size(); ++i) {
+    if (i > 0) text += ',';
+    text += json::serialize(json::string(view.tables[i].name));
+    text += ':';
+    text += json::serialize(*view.tables[i].records);
+  }
+  text += R"(},"tombstones":)";
+  text += json::serialize(view.tombstones);
   text += '}';
   return text;
 }

@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "wifi/api_answer.h"
 #include "wifi/sharing_state.h"
@@ -21,8 +22,18 @@ ApiAnswer mutate_route(SharingState& state, const boost::json::object& account,
 // Takes the pending mutations out, with the accounts and invitations changed since the last pull.
 boost::json::object pull(SharingState& state, std::int64_t now_ms);
 
-// {"ok": true, "revision", "structure", "compte", "tables", "tombstones"} as JSON text, written straight
-// from the state so that large tables are not copied first.
-std::string snapshot_answer(const SharingState& state, const boost::json::object& account);
+// What a collaborator's snapshot answer holds, taken under the lock. The tables are shared, not copied, so
+// the answer can be written out after the lock is released.
+struct SnapshotView {
+  std::uint64_t revision = 0;
+  boost::json::value structure;
+  boost::json::object account;
+  std::vector<SharedTable> tables;
+  boost::json::array tombstones;
+};
+SnapshotView snapshot_view(const SharingState& state, boost::json::object account);
+
+// {"ok": true, "revision", "structure", "compte", "tables", "tombstones"} as JSON text.
+std::string snapshot_answer(const SnapshotView& view);
 
 }  // namespace quaivex::wifi

@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ struct Session {
   }
 };
 
+// One business table of the owner's snapshot. The list is shared with answers still being written outside
+// the lock, so it is never changed while shared: a change first copies it (copy on write).
+struct SharedTable {
+  std::string name;
+  std::shared_ptr<boost::json::value> records;  // a list, unless the owner sent something else
+};
+
 // Everything of the sharing state that one lock guards. Accounts, invitations, tombstones and records
 // stay JSON as the owner's application sent them, so their fields and key order survive untouched.
 struct SharingState {
@@ -47,7 +55,7 @@ struct SharingState {
   std::deque<std::string> applied_op_uuids;
   std::string ip = "127.0.0.1";
   boost::json::value structure = boost::json::object();
-  boost::json::object tables;  // table name -> list of records
+  std::vector<SharedTable> tables;  // in the owner's order
   std::uint64_t revision = 1;
   std::uint16_t port = 47820;
   bool comptes_changed = false;

@@ -75,7 +75,9 @@ Result<std::string> WifiRuntime::start(std::uint16_t port, std::string_view snap
   boost::system::error_code error;
   json::value snapshot = json::parse(snapshot_json, error);
   if (!error) {
+    std::vector<SharedTable> replaced;  // freed after the lock is released
     std::lock_guard lock(mutex_);
+    replaced = state_.tables;
     apply_snapshot(state_, std::move(snapshot));
     load_state_file_locked();
   }
@@ -131,7 +133,9 @@ Result<std::string> WifiRuntime::push_snapshot(std::string_view snapshot_json) {
   boost::system::error_code error;
   json::value snapshot = json::parse(snapshot_json, error);
   if (error) return Result<std::string>::failure("Snapshot JSON invalide : " + error.message());
+  std::vector<SharedTable> replaced;  // freed after the lock is released
   std::lock_guard lock(mutex_);
+  replaced = state_.tables;
   apply_snapshot(state_, std::move(snapshot));
   return Result<std::string>::success(
       json::serialize(json::object{{"ok", true}, {"revision", state_.revision}}));
@@ -176,8 +180,9 @@ http::Response WifiRuntime::answer_api(ApiRoute route, const http::Request& requ
   const json::object body = parse_body(request.body);
   const std::string token = bearer_token(request);
 
-  // Built under the lock; the server writes it to the socket after the lock is released.
-  std::lock_guard lock(mutex_);
+  // Decided under the lock; the server writes the answer after the lock is released. A snapshot answer
+  // is even serialised outside it, from tables that no change can touch while they are shared.
+  std::unique_lock lock(mutex_);
   const std::int64_t now = settings_.clock();
   ApiAnswer answer;
   switch (route) {
@@ -208,10 +213,9 @@ http::Response WifiRuntime::answer_api(ApiRoute route, const http::Request& requ
     case ApiRoute::Snapshot: {
       auto account = authenticate(state_, token, now);
       if (auto* refused = std::get_if<ApiAnswer>(&account)) return json_response(*refused);
-      return http::Response{200,
-                            "application/json; charset=utf-8",
-                            {},
-                            snapshot_answer(state_, std::get<json::object>(account))};
+      const SnapshotView view = snapshot_view(state_, std::move(std::get<json::object>(account)));
+      lock.unlock();
+      return http::Response{200, "application/json; charset=utf-8", {}, snapshot_answer(view)};
     }
     case ApiRoute::Mutate: {
       auto account = authenticate(state_, token, now);

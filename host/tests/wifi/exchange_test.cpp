@@ -1,3 +1,5 @@
+#include "wifi/exchange.h"
+
 #include "fixture.h"
 
 namespace quaivex::wifi::testing {
@@ -210,3 +212,36 @@ TEST_F(Exchange, AnUpsertIntoATableThatIsNotAListStartsTheListAfresh) {
 
 }  // namespace
 }  // namespace quaivex::wifi::testing
+
+namespace quaivex::wifi {
+namespace {
+
+// An answer being written outside the lock keeps the tables as they were when it was decided.
+TEST(SnapshotView, IsNotChangedByLaterMutationsOrPushes) {
+  SharingState state;
+  apply_snapshot(state,
+                 boost::json::parse(R"({"tables": {"t": [{"id": "a", "version_enregistrement": 1}]}})"));
+  const SnapshotView before = snapshot_view(state, {{"role", "gestionnaire"}});
+  const std::string before_text = snapshot_answer(before);
+
+  const boost::json::object author{{"role", "gestionnaire"}, {"identifiant", "awa"}};
+  ASSERT_EQ(mutate_route(state, author,
+                         {{"op_uuid", "1"}, {"type", "upsert"}, {"table", "t"}, {"record", {{"id", "a"}}}}, 0)
+                .status,
+            200);
+  ASSERT_EQ(
+      mutate_route(state, author, {{"op_uuid", "2"}, {"type", "delete"}, {"table", "t"}, {"id", "a"}}, 0)
+          .status,
+      200);
+  EXPECT_EQ(snapshot_answer(before), before_text);
+  EXPECT_NE(snapshot_answer(snapshot_view(state, {})).find(R"("tables":{"t":[]})"), std::string::npos);
+
+  const SnapshotView emptied = snapshot_view(state, {});
+  apply_snapshot(state, boost::json::parse(R"({"tables": {"t": [{"id": "b"}], "u": []}})"));
+  EXPECT_NE(snapshot_answer(emptied).find(R"("tables":{"t":[]})"), std::string::npos);
+  EXPECT_NE(snapshot_answer(snapshot_view(state, {})).find(R"("tables":{"t":[{"id":"b"}],"u":[]})"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace quaivex::wifi
