@@ -4,8 +4,9 @@ import type { RefObject } from 'react';
 // Only the rows near the viewport are in the document; spacer rows stand for the others. Rows are
 // single-line, so the measured height of the rendered rows stands for all of them.
 
-const OVERSCAN = 12;
-const INITIAL_ROWS = 40;
+const OVERSCAN = 8;
+// About one screen: the first frame of a large table draws little more than what shows.
+const INITIAL_ROWS = 24;
 
 export interface VirtualWindow {
   readonly start: number;

@@ -176,27 +176,30 @@ describe('phone total row', () => {
 });
 
 describe('search text warming', () => {
-  it('prepares every record a chunk at a time and can be cancelled', async () => {
-    vi.useFakeTimers();
+  it('prepares every record a chunk at a time and can be cancelled', () => {
+    const pending: (() => void)[] = [];
+    const later = (work: () => void) => {
+      pending.push(work);
+      return () => pending.splice(pending.indexOf(work), 1);
+    };
+    const runNext = () => pending.shift()?.();
+    const records = Array.from({ length: 1000 }, (_unused, index) => ({ id: `r${index}`, nom: 'Étoile' }));
+    const spy = vi.spyOn(String.prototype, 'normalize');
     try {
-      const records = Array.from({ length: 1000 }, (_unused, index) => ({ id: `r${index}`, nom: 'Étoile' }));
-      const spy = vi.spyOn(String.prototype, 'normalize');
-      const cancel = warmSearchTexts(records);
+      const cancel = warmSearchTexts(records, later);
       expect(spy).not.toHaveBeenCalled();
-      vi.advanceTimersToNextTimer();
+      runNext();
       expect(spy).toHaveBeenCalledTimes(400);
       cancel();
-      vi.runAllTimers();
-      expect(spy).toHaveBeenCalledTimes(400);
-      warmSearchTexts(records);
-      vi.runAllTimers();
+      expect(pending).toEqual([]);
+      warmSearchTexts(records, later);
+      while (pending.length > 0) runNext();
       expect(spy).toHaveBeenCalledTimes(1000);
       spy.mockClear();
       expect(matchesSearch(records[999]!, 'etoile')).toBe(true);
       expect(spy).not.toHaveBeenCalled();
     } finally {
-      vi.useRealTimers();
-      vi.restoreAllMocks();
+      spy.mockRestore();
     }
   });
 });

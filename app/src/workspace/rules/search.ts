@@ -32,18 +32,34 @@ export function matchesSearch(record: Readonly<Record<string, unknown>>, needle:
 
 const WARM_CHUNK = 400;
 
+type Later = (work: () => void) => () => void;
+
+/** When the page is idle where the browser says so, else shortly after the current work. */
+const whenIdle: Later = (work) => {
+  if (typeof requestIdleCallback === 'function') {
+    const handle = requestIdleCallback(work);
+    return () => cancelIdleCallback(handle);
+  }
+  const handle = setTimeout(work, 16);
+  return () => clearTimeout(handle);
+};
+
 /**
- * Builds the search texts of the records a few hundred at a time between other tasks, so that the
- * first keystroke after opening a large module does not pay for all of them. Returns a cancel.
+ * Builds the search texts of the records a few hundred at a time while the page is idle, so that the
+ * first keystroke after opening a large module does not pay for all of them, and the opening itself
+ * does not wait for them. Returns a cancel.
  */
-export function warmSearchTexts(records: readonly Readonly<Record<string, unknown>>[]): () => void {
+export function warmSearchTexts(
+  records: readonly Readonly<Record<string, unknown>>[],
+  later: Later = whenIdle,
+): () => void {
   let index = 0;
-  let timer: ReturnType<typeof setTimeout> | undefined;
+  let cancel = () => {};
   const step = () => {
     const end = Math.min(records.length, index + WARM_CHUNK);
     for (; index < end; index += 1) recordSearchText(records[index]!);
-    timer = index < records.length ? setTimeout(step, 0) : undefined;
+    if (index < records.length) cancel = later(step);
   };
-  timer = setTimeout(step, 0);
-  return () => clearTimeout(timer);
+  cancel = later(step);
+  return () => cancel();
 }
