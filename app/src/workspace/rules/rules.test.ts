@@ -177,12 +177,15 @@ describe('phone total row', () => {
 
 describe('search text warming', () => {
   it('prepares every record a chunk at a time and can be cancelled', () => {
-    const pending: (() => void)[] = [];
-    const later = (work: () => void) => {
+    const pending: ((hasTime: () => boolean) => void)[] = [];
+    const later = (work: (hasTime: () => boolean) => void) => {
       pending.push(work);
       return () => pending.splice(pending.indexOf(work), 1);
     };
-    const runNext = () => pending.shift()?.();
+    const runNext = (budget = 0) => {
+      let chunks = budget;
+      pending.shift()?.(() => chunks-- > 0);
+    };
     const records = Array.from({ length: 1000 }, (_unused, index) => ({ id: `r${index}`, nom: 'Étoile' }));
     const spy = vi.spyOn(String.prototype, 'normalize');
     try {
@@ -193,8 +196,9 @@ describe('search text warming', () => {
       cancel();
       expect(pending).toEqual([]);
       warmSearchTexts(records, later);
-      while (pending.length > 0) runNext();
+      runNext(2);
       expect(spy).toHaveBeenCalledTimes(1000);
+      expect(pending).toEqual([]);
       spy.mockClear();
       expect(matchesSearch(records[999]!, 'etoile')).toBe(true);
       expect(spy).not.toHaveBeenCalled();

@@ -32,15 +32,19 @@ export function matchesSearch(record: Readonly<Record<string, unknown>>, needle:
 
 const WARM_CHUNK = 400;
 
-type Later = (work: () => void) => () => void;
+/** Runs `work` later, telling it whether it may go on working. Returns a cancel. */
+type Later = (work: (hasTime: () => boolean) => void) => () => void;
 
-/** When the page is idle where the browser says so, else shortly after the current work. */
+/** While the page is idle where the browser says so, else in short slices shortly after the current work. */
 const whenIdle: Later = (work) => {
   if (typeof requestIdleCallback === 'function') {
-    const handle = requestIdleCallback(work);
+    const handle = requestIdleCallback((deadline) => work(() => deadline.timeRemaining() > 1));
     return () => cancelIdleCallback(handle);
   }
-  const handle = setTimeout(work, 16);
+  const handle = setTimeout(() => {
+    const until = performance.now() + 8;
+    work(() => performance.now() < until);
+  }, 16);
   return () => clearTimeout(handle);
 };
 
@@ -55,9 +59,11 @@ export function warmSearchTexts(
 ): () => void {
   let index = 0;
   let cancel = () => {};
-  const step = () => {
-    const end = Math.min(records.length, index + WARM_CHUNK);
-    for (; index < end; index += 1) recordSearchText(records[index]!);
+  const step = (hasTime: () => boolean) => {
+    do {
+      const end = Math.min(records.length, index + WARM_CHUNK);
+      for (; index < end; index += 1) recordSearchText(records[index]!);
+    } while (index < records.length && hasTime());
     if (index < records.length) cancel = later(step);
   };
   cancel = later(step);
