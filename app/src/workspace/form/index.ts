@@ -1,4 +1,3 @@
-// Public surface of the record form for the module workspace and the shell.
+// Public surface of the record form for the module workspace.
 
 export { RecordForm } from './RecordForm';
-export { calendrierOuvert, CLOSE_CALENDAR_EVENT } from './date/openCalendar';

@@ -19,6 +19,7 @@ interface CalendarProps {
   readonly libelle: string;
   readonly valeur: string;
   readonly mois: CalendarMonth;
+  readonly alignerADroite: boolean;
   readonly onMois: (mois: CalendarMonth) => void;
   readonly onJour: (jour: number) => void;
   readonly onAujourdhui: () => void;
@@ -47,7 +48,7 @@ export function Calendar(props: CalendarProps) {
   const isoValue = dateTextToIso(valeur);
   return (
     <div
-      className="korvel-calendrier"
+      className={props.alignerADroite ? 'korvel-calendrier korvel-calendrier-droite' : 'korvel-calendrier'}
       role="dialog"
       aria-label={`Calendrier ${libelle}`}
       data-testid={`calendrier-popover-${cle}`}

@@ -14,7 +14,6 @@ import type { Clock } from '../../../catalogue';
 import { Calendar } from './Calendar';
 import { dateTextFor, monthToOpen } from './calendarModel';
 import type { CalendarMonth } from './calendarModel';
-import { CLOSE_CALENDAR_EVENT } from './openCalendar';
 import { dateSegmentAt, isDoubleTap } from './segments';
 
 interface DateFieldProps {
@@ -31,10 +30,21 @@ interface DateFieldProps {
   readonly clock?: Clock;
 }
 
+/** The shell's Back request asks an open calendar to close with this window event. */
+const CLOSE_CALENDAR_EVENT = 'korvel-back-cal';
+const CALENDAR_WIDTH_PX = 300;
+
+/** A calendar opened under a field near the window's right edge would be cut: it then hangs leftwards. */
+function opensPastRightEdge(field: HTMLElement | null): boolean {
+  if (!field) return false;
+  return field.getBoundingClientRect().left + CALENDAR_WIDTH_PX > document.documentElement.clientWidth;
+}
+
 export function DateField(props: DateFieldProps) {
   const { cle, libelle, obligatoire, inputId, valeur, onValeur, clock = systemClock } = props;
   const [erreurPropre, setErreurPropre] = useState<string | undefined>();
   const [mois, setMois] = useState<CalendarMonth | null>(null);
+  const [versLaDroite, setVersLaDroite] = useState(false);
   const root = useRef<HTMLDivElement>(null);
   const input = useRef<HTMLInputElement>(null);
   const caret = useRef(0);
@@ -126,7 +136,10 @@ export function DateField(props: DateFieldProps) {
           title="Choisir dans le calendrier (sélection directe année / décennie)"
           aria-label={`Ouvrir le calendrier pour ${libelle}`}
           aria-expanded={ouvert}
-          onClick={() => setMois(ouvert ? null : monthToOpen(valeur, clock))}
+          onClick={() => {
+            if (!ouvert) setVersLaDroite(opensPastRightEdge(root.current));
+            setMois(ouvert ? null : monthToOpen(valeur, clock));
+          }}
         >
           <svg viewBox="0 0 24 24" width="18" height="18" aria-hidden="true">
             <rect
@@ -149,6 +162,7 @@ export function DateField(props: DateFieldProps) {
           libelle={libelle}
           valeur={valeur}
           mois={mois}
+          alignerADroite={versLaDroite}
           onMois={setMois}
           onJour={(day) => choose(dateTextFor(mois, day))}
           onAujourdhui={() => {
