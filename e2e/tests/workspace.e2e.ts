@@ -290,7 +290,7 @@ describe('module list on a phone', () => {
     expect(await list.totalRow.count()).toBe(0);
   });
 
-  it('sums the phone amounts of the import files in the total row and opens a row from its action sheet', async () => {
+  it('sums the phone amounts of the import files in the total row , opens a row from its action sheet and deletes another from it', async () => {
     const list = await openModule(page, 'module1');
     await expect.poll(() => list.rows.count()).toBe(3);
     expect(await list.headers().allTextContents()).toEqual(['', 'Réf.', 'Date ▼', 'Valeur CAF', '⋮']);
@@ -305,5 +305,47 @@ describe('module list on a phone', () => {
     expect(await view.contextBar.textContent()).toContain('Fiche · Dossier transit');
     await page.getByTestId('btn-fermer-vue-module').click();
     await expect.poll(() => list.rows.count()).toBe(3);
+
+    await list.row('KTX-2026-003').getByTestId('btn-actions-ligne-module1').click();
+    await sheet.getByRole('button', { name: 'Supprimer', exact: true }).click();
+    expect(await sheet.count()).toBe(0);
+    const dialog = page.getByRole('dialog', { name: 'Confirmer la suppression' });
+    await expect
+      .poll(() => dialog.textContent())
+      .toContain('Voulez-vous supprimer définitivement KTX-2026-003 ?');
+    await list.confirmDelete.click();
+    await expect.poll(() => list.rows.count()).toBe(2);
+    expect(await list.message.textContent()).toContain('1 élément(s) supprimé(s) définitivement.');
+  });
+});
+
+describe('module workspace on a tablet', () => {
+  let context: BrowserContext;
+  let page: Page;
+
+  beforeAll(async () => {
+    ({ context, page } = await openApp(viewports.tablet));
+  });
+
+  afterAll(async () => {
+    await context?.close();
+  });
+
+  it("the shell's Back leaves the record view for the list before leaving the module", async () => {
+    await resetToSamples(page);
+    await page.getByTestId('bouton-menu-mobile').click();
+    await page.getByTestId('drawer-module2').click();
+    const list = new ModuleListPage(page, 'module2');
+    await expect.poll(() => list.rows.count()).toBe(3);
+    await list.rows.first().getByRole('button', { name: 'Ouvrir', exact: true }).click();
+    const view = new RecordViewPage(page, 'module2');
+    await view.root.waitFor();
+
+    await page.getByTestId('btn-retour-header').click();
+    await expect.poll(() => list.rows.count()).toBe(3);
+    expect(await view.root.count()).toBe(0);
+
+    await page.getByTestId('btn-retour-header').click();
+    await list.root.waitFor({ state: 'detached' });
   });
 });
