@@ -290,7 +290,7 @@ describe('module list on a phone', () => {
     expect(await list.totalRow.count()).toBe(0);
   });
 
-  it('sums the phone amounts of the import files in the total row , opens a row from its action sheet and deletes another from it', async () => {
+  it('sums the phone amounts of the import files in the total row, opens a row from its action sheet and deletes another from it', async () => {
     const list = await openModule(page, 'module1');
     await expect.poll(() => list.rows.count()).toBe(3);
     expect(await list.headers().allTextContents()).toEqual(['', 'Réf.', 'Date ▼', 'Valeur CAF', '⋮']);
