@@ -164,6 +164,10 @@ ApiAnswer remove(SharingState& state, const json::object& body, const std::strin
 
 }  // namespace
 
+json::value parse_snapshot(std::string_view text, boost::system::error_code& error) {
+  return json::parse(text, error, json::make_shared_resource<json::monotonic_resource>());
+}
+
 void apply_snapshot(SharingState& state, json::value snapshot) {
   if (snapshot.is_object()) {
     json::object& incoming = snapshot.get_object();

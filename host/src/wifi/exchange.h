@@ -3,12 +3,18 @@
 #include <boost/json.hpp>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "wifi/api_answer.h"
 #include "wifi/sharing_state.h"
 
 namespace quaivex::wifi {
+
+// The owner's snapshot text, parsed into one arena of its own: its tables live and die together (the
+// next push replaces them all), so freeing node by node would be wasted work. Changes made later under
+// the sharing lock allocate from the same arena, which is freed when the last of its tables goes.
+boost::json::value parse_snapshot(std::string_view text, boost::system::error_code& error);
 
 // Takes the owner's pushed data. Accounts and invitations changed on the server side since the last
 // pull are kept; mutations not yet pulled are laid over the new tables so no device loses sight of them.

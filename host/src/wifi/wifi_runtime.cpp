@@ -73,7 +73,7 @@ WifiRuntime::~WifiRuntime() {
 Result<std::string> WifiRuntime::start(std::uint16_t port, std::string_view snapshot_json) {
   std::lock_guard lifecycle(lifecycle_mutex_);
   boost::system::error_code error;
-  json::value snapshot = json::parse(snapshot_json, error);
+  json::value snapshot = parse_snapshot(snapshot_json, error);
   if (!error) {
     std::vector<SharedTable> replaced;  // freed after the lock is released
     std::lock_guard lock(mutex_);
@@ -131,7 +131,7 @@ json::object WifiRuntime::status_locked(bool actif, std::int64_t now_ms) const {
 
 Result<std::string> WifiRuntime::push_snapshot(std::string_view snapshot_json) {
   boost::system::error_code error;
-  json::value snapshot = json::parse(snapshot_json, error);
+  json::value snapshot = parse_snapshot(snapshot_json, error);
   if (error) return Result<std::string>::failure("Snapshot JSON invalide : " + error.message());
   std::vector<SharedTable> replaced;  // freed after the lock is released
   std::lock_guard lock(mutex_);
