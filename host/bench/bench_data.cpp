@@ -14,9 +14,9 @@ constexpr std::array<const char*, 5> kTables = {"dossiers_transit", "baremes_tra
 constexpr std::array<const char*, 5> kShipments = {"Conteneur 20 pieds (FCL)", "Conteneur 40 pieds (HC)",
                                                    "Véhicule d'occasion (Ro-Ro)", "Groupage maritime (LCL)",
                                                    "Colis postal / Fret aérien"};
-constexpr std::array<const char*, 6> kClients = {
-    "Société Ivoirienne de Négoce", "Établissements Koné & Fils", "Diallo Import-Export SARL",
-    "Comptoir Ouest-Africain",      "Agro Distribution du Sahel",  "Transports Bamba"};
+constexpr std::array<const char*, 6> kClients = {"Société Ivoirienne de Négoce", "Établissements Koné & Fils",
+                                                 "Diallo Import-Export SARL",    "Comptoir Ouest-Africain",
+                                                 "Agro Distribution du Sahel",   "Transports Bamba"};
 
 std::string two_digits(std::size_t value) {
   char text[8];
@@ -29,14 +29,15 @@ std::string date_text(std::size_t index) {
 }
 
 std::string instant(std::size_t index) {
-  return "2026-" + two_digits(1 + index % 12) + "-" + two_digits(1 + index % 28) + "T" + two_digits(index % 24) + ":" +
-         two_digits(index % 60) + ":00.000Z";
+  return "2026-" + two_digits(1 + index % 12) + "-" + two_digits(1 + index % 28) + "T" +
+         two_digits(index % 24) + ":" + two_digits(index % 60) + ":00.000Z";
 }
 
 json::object record(std::size_t index) {
   const std::size_t table = index % kTables.size();
   json::object r;
-  r["id"] = table == 0 ? dossier_id(index / kTables.size()) : "rec-" + std::to_string(index) + "-0f3c9a7e51d24b6e";
+  r["id"] =
+      table == 0 ? dossier_id(index / kTables.size()) : "rec-" + std::to_string(index) + "-0f3c9a7e51d24b6e";
   r["op_uuid"] = "6f1c2b9e-4d7a-4c1e-9b3f-" + std::to_string(100000000000 + index);
   r["version_enregistrement"] = 1 + index % 5;
   r["cree_le"] = instant(index);
@@ -55,7 +56,8 @@ json::object record(std::size_t index) {
       r["valeur_caf"] = 1500000 + static_cast<std::int64_t>(index * 7919 % 90000000);
       r["date_franchise"] = date_text(index + 10);
       r["statut"] = index % 3 == 0 ? "En dédouanement" : "Livré au client";
-      r["observations"] = "Marchandise conforme au manifeste, visite physique effectuée le " + date_text(index + 2);
+      r["observations"] =
+          "Marchandise conforme au manifeste, visite physique effectuée le " + date_text(index + 2);
       break;
     case 1:
       r["designation"] = "Honoraires de déclaration — " + std::string(kShipments[index % kShipments.size()]);
@@ -97,12 +99,15 @@ std::string collaborator_pin(std::size_t index) {
   return pin + std::string(64 - pin.size(), 'a');
 }
 
-std::string dossier_id(std::size_t index) { return "dos-" + std::to_string(index) + "-8b2e4f10c7a94d3e"; }
+std::string dossier_id(std::size_t index) {
+  return "dos-" + std::to_string(index) + "-8b2e4f10c7a94d3e";
+}
 
 std::string realistic_snapshot(std::size_t records, std::size_t collaborators) {
   json::object tables;
   for (const char* table : kTables) tables[table] = json::array();
-  for (std::size_t i = 0; i < records; ++i) tables[kTables[i % kTables.size()]].as_array().push_back(record(i));
+  for (std::size_t i = 0; i < records; ++i)
+    tables[kTables[i % kTables.size()]].as_array().push_back(record(i));
 
   json::array comptes;
   comptes.push_back({{"id", "owner"},
@@ -123,14 +128,15 @@ std::string realistic_snapshot(std::size_t records, std::size_t collaborators) {
                        {"actif", true},
                        {"premier_acces", false}});
   }
-  return json::serialize(json::object{{"app_nom", "Quaivex"},
-                                      {"app_version", "1.0.1"},
-                                      {"identifiant_paquet", "com.korvel.quaivex"},
-                                      {"structure", {{"nomOrganisme", "Transit du Port"}, {"devise", "FCFA"}}},
-                                      {"comptes", std::move(comptes)},
-                                      {"invitations", json::array()},
-                                      {"tables", std::move(tables)},
-                                      {"tombstones", json::array()}});
+  return json::serialize(
+      json::object{{"app_nom", "Quaivex"},
+                   {"app_version", "1.0.1"},
+                   {"identifiant_paquet", "com.korvel.quaivex"},
+                   {"structure", {{"nomOrganisme", "Transit du Port"}, {"devise", "FCFA"}}},
+                   {"comptes", std::move(comptes)},
+                   {"invitations", json::array()},
+                   {"tables", std::move(tables)},
+                   {"tombstones", json::array()}});
 }
 
 }  // namespace quaivex::bench

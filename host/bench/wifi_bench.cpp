@@ -22,7 +22,8 @@ quaivex::wifi::WifiSettings loopback_settings() {
 
 // The owner's push: parse and apply the whole data set through the command table.
 void BM_MajSnapshotWifi(benchmark::State& state) {
-  const std::string snapshot = quaivex::bench::realistic_snapshot(static_cast<std::size_t>(state.range(0)), 20);
+  const std::string snapshot =
+      quaivex::bench::realistic_snapshot(static_cast<std::size_t>(state.range(0)), 20);
   quaivex::wifi::WifiRuntime runtime(loopback_settings());
   quaivex::CommandTable commands({runtime, "/tmp", [](const std::string&) { return std::string(); }});
   const json::object args{{"snapshotJson", snapshot}};
@@ -36,7 +37,8 @@ BENCHMARK(BM_MajSnapshotWifi)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRea
 
 // A collaborator's refresh over loopback HTTP, from the request to the last byte of the answer.
 void BM_GetSnapshot(benchmark::State& state) {
-  const std::string snapshot = quaivex::bench::realistic_snapshot(static_cast<std::size_t>(state.range(0)), 20);
+  const std::string snapshot =
+      quaivex::bench::realistic_snapshot(static_cast<std::size_t>(state.range(0)), 20);
   quaivex::wifi::WifiRuntime runtime(loopback_settings());
   const auto started = runtime.start(0, snapshot);
   if (!started.ok()) {
@@ -46,7 +48,8 @@ void BM_GetSnapshot(benchmark::State& state) {
   const auto port = static_cast<std::uint16_t>(json::parse(started.value()).at("port").to_number<int>());
   const auto signed_in = quaivex::testing::http_post(
       port, "/api/wifi/login",
-      json::serialize(json::object{{"identifiant", "collab0"}, {"pin_hash_hex", quaivex::bench::collaborator_pin(0)}}));
+      json::serialize(
+          json::object{{"identifiant", "collab0"}, {"pin_hash_hex", quaivex::bench::collaborator_pin(0)}}));
   const std::string token(json::parse(signed_in.value().body).at("token").as_string());
   std::size_t bytes = 0;
   for (auto _ : state) {

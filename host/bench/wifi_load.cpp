@@ -1,7 +1,10 @@
 // Load tools for the sharing server, driven by scripts/bench.d/wifi.sh:
-//   serve --port P --records N --collaborators C [--owner-cycle]   a server on 127.0.0.1 until stdin closes
-//   collaborators --port P --count C --seconds S                     C devices: snapshot every 4 s, upsert every 2 s
-//   idle --port P --sockets K                                        K silent connections, then time /api/wifi/info
+//   serve --port P --records N --collaborators C [--owner-cycle]
+//       a server on 127.0.0.1 until stdin closes
+//   collaborators --port P --count C --seconds S
+//       C devices, each reading the snapshot every 4 s and sending an upsert every 2 s
+//   idle --port P --sockets K
+//       K silent connections, then /api/wifi/info timed
 // Results are printed as one JSON object.
 #include <unistd.h>
 
@@ -37,7 +40,8 @@ std::map<std::string, std::string> read_options(int argc, char** argv) {
   return options;
 }
 
-std::size_t number(const std::map<std::string, std::string>& options, const std::string& name, std::size_t fallback) {
+std::size_t number(const std::map<std::string, std::string>& options, const std::string& name,
+                   std::size_t fallback) {
   const auto it = options.find(name);
   return it == options.end() ? fallback : std::stoul(it->second);
 }
@@ -54,8 +58,8 @@ double percentile(std::vector<double> values, double fraction) {
 }
 
 int serve(const std::map<std::string, std::string>& options) {
-  const std::string snapshot =
-      quaivex::bench::realistic_snapshot(number(options, "records", 10000), number(options, "collaborators", 20));
+  const std::string snapshot = quaivex::bench::realistic_snapshot(number(options, "records", 10000),
+                                                                  number(options, "collaborators", 20));
   std::string folder = "/tmp/quaivex-bench-XXXXXX";
   if (::mkdtemp(folder.data()) == nullptr) return 1;
   quaivex::wifi::WifiSettings settings;
@@ -145,20 +149,25 @@ void collaborator(std::uint16_t port, std::size_t index, Clock::time_point deadl
       const std::string id = quaivex::bench::dossier_id(index * 50 + edits++ % 50);
       const std::int64_t base = versions.contains(id) ? versions[id] : 1;
       const json::object mutation{
-          {"op_uuid", "bench-" + std::to_string(index) + "-" + std::to_string(edits) + "-" + std::to_string(::getpid())},
+          {"op_uuid",
+           "bench-" + std::to_string(index) + "-" + std::to_string(edits) + "-" + std::to_string(::getpid())},
           {"type", "upsert"},
           {"table", "dossiers_transit"},
-          {"record", {{"id", id}, {"statut", "En dédouanement"}, {"observations", "Modifié sur le banc d'essai"}}},
+          {"record",
+           {{"id", id}, {"statut", "En dédouanement"}, {"observations", "Modifié sur le banc d'essai"}}},
           {"base_version", base},
           {"cree_le", "2026-01-01T00:00:00.000Z"},
           {"force", false}};
       const auto start = Clock::now();
-      const auto answer = quaivex::testing::http_post(port, "/api/wifi/mutate", json::serialize(mutation), token);
+      const auto answer =
+          quaivex::testing::http_post(port, "/api/wifi/mutate", json::serialize(mutation), token);
       const double elapsed = milliseconds_since(start);
       if (!answer || answer->status != 200) {
-        tally.error("mutate " + std::to_string(answer ? answer->status : 0) + " " + (answer ? answer->body : ""));
+        tally.error("mutate " + std::to_string(answer ? answer->status : 0) + " " +
+                    (answer ? answer->body : ""));
       } else {
-        versions[id] = json::parse(answer->body).at("record").at("version_enregistrement").to_number<std::int64_t>();
+        versions[id] =
+            json::parse(answer->body).at("record").at("version_enregistrement").to_number<std::int64_t>();
         std::lock_guard lock(tally.mutex);
         tally.mutate_ms.push_back(elapsed);
       }
@@ -173,7 +182,8 @@ int collaborators(const std::map<std::string, std::string>& options) {
   const auto deadline = Clock::now() + std::chrono::seconds(number(options, "seconds", 60));
   Tally tally;
   std::vector<std::thread> devices;
-  for (std::size_t i = 0; i < count; ++i) devices.emplace_back(collaborator, port, i, deadline, std::ref(tally));
+  for (std::size_t i = 0; i < count; ++i)
+    devices.emplace_back(collaborator, port, i, deadline, std::ref(tally));
   for (auto& device : devices) device.join();
   json::array first_errors;
   for (const auto& e : tally.first_errors) first_errors.push_back(json::string(e));
