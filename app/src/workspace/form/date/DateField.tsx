@@ -32,7 +32,7 @@ interface DateFieldProps {
 
 /** The shell's Back request asks an open calendar to close with this window event. */
 const CLOSE_CALENDAR_EVENT = 'korvel-back-cal';
-const CALENDAR_WIDTH_PX = 300;
+const CALENDAR_WIDTH_PX = 320;
 
 /** A calendar opened under a field near the window's right edge would be cut: it then hangs leftwards. */
 function opensPastRightEdge(field: HTMLElement | null): boolean {

@@ -22,7 +22,7 @@ export function LeaveDialog(props: LeaveDialogProps) {
           Vous avez commencé à renseigner ce formulaire. Souhaitez-vous enregistrer avant de quitter ou
           abandonner vos modifications ?
         </p>
-        <div className="korvel-modale-actions">
+        <div className="korvel-modale-actions korvel-protection-actions">
           <button
             type="button"
             className="korvel-btn"
