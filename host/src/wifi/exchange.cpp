@@ -21,15 +21,20 @@ std::vector<SharedTable>::iterator find_table(std::vector<SharedTable>& tables, 
 }
 
 // The table's list, ready to change: created empty when missing, copied first when an answer still
-// shares it. A non-list entry cannot hold records, so it is replaced by an empty list. The use count is
-// read under the sharing lock, where no new sharer can appear: a count of one means nobody else holds it.
+// shares it or when it still lives in a snapshot's arena (which never gives memory back, so changes made
+// there would pile up until the next push). A non-list entry cannot hold records, so it is replaced by an
+// empty list. The use count is read under the sharing lock, where no new sharer can appear: a count of
+// one means nobody else holds it.
 json::array& writable_list(std::vector<SharedTable>& tables, std::string_view name) {
   auto table = find_table(tables, name);
   if (table == tables.end()) {
     tables.push_back({std::string(name), std::make_shared<json::value>(json::array())});
     table = std::prev(tables.end());
   }
-  if (table->records.use_count() > 1) table->records = std::make_shared<json::value>(*table->records);
+  const bool in_arena = table->records->storage().get() != json::storage_ptr().get();
+  if (table->records.use_count() > 1 || in_arena) {
+    table->records = std::make_shared<json::value>(*table->records, json::storage_ptr());
+  }
   if (!table->records->is_array()) *table->records = json::array();
   return table->records->get_array();
 }

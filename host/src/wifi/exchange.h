@@ -12,8 +12,8 @@
 namespace quaivex::wifi {
 
 // The owner's snapshot text, parsed into one arena of its own: its tables live and die together (the
-// next push replaces them all), so freeing node by node would be wasted work. Changes made later under
-// the sharing lock allocate from the same arena, which is freed when the last of its tables goes.
+// next push replaces them all), so freeing node by node would be wasted work. A table leaves the arena
+// (is copied to the ordinary heap) on its first change; the arena is freed when its last table goes.
 boost::json::value parse_snapshot(std::string_view text, boost::system::error_code& error);
 
 // Takes the owner's pushed data. Accounts and invitations changed on the server side since the last
