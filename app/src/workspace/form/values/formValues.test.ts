@@ -174,6 +174,7 @@ describe('quick creation', () => {
     [{}, undefined],
     [{ importateur: ' ' }, 'Le champ « Client importateur » est obligatoire.'],
     [{ valeur_caf: '' }, 'Le champ « Valeur CAF » est obligatoire.'],
+    [{ valeur_caf: -1 }, 'Le champ « Valeur CAF » ne peut pas être négatif.'],
     [
       { date_arrivee: '32/01/2026' },
       "Date arrivée port/vol : La date 32/01/2026 n'existe pas dans le calendrier.",

@@ -3,11 +3,11 @@
 // so required fields beyond the six that would start blank are shown too: otherwise a target such as
 // the import file, whose seventh field is its required CIF value, could never be created from here.
 
-import { checkDate, newRecordValues } from '../../../catalogue';
+import { checkDate, newRecordValues, readNumber } from '../../../catalogue';
 import type { Clock, FieldDefinition, ModuleDefinition, RecordValues } from '../../../catalogue';
 import { computeValues } from './formValues';
 import type { FormValues } from './formValues';
-import { isBlank, requiredMessage } from './validation';
+import { isBlank, negativeMessage, requiredMessage } from './validation';
 
 const SHOWN_COUNT = 6;
 
@@ -41,6 +41,9 @@ export function checkQuickCreation(target: ModuleDefinition, values: RecordValue
       const check = checkDate(String(value));
       if (!check.valide) return { valeurs, erreur: `${field.libelle} : ${check.erreur ?? ''}` };
     }
+    // The full form refuses these too; a record created from here must not slip past that rule.
+    const counted = field.type === 'entier' || field.type === 'montant';
+    if (counted && value !== '' && readNumber(value) < 0) return { valeurs, erreur: negativeMessage(field) };
   }
   return { valeurs };
 }
