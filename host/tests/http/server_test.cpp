@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <latch>
 #include <mutex>
 #include <thread>
 
@@ -26,6 +27,10 @@ class ServerTest : public ::testing::Test {
     auto started = Server::start(
         loopback_options(),
         [this](const Request& request) {
+          if (request.path == "/wait") {
+            handler_entered_.count_down();
+            handler_released_.wait();
+          }
           std::lock_guard lock(mutex_);
           last_request_ = request;
           ++handled_;
@@ -53,6 +58,8 @@ class ServerTest : public ::testing::Test {
     return handled_;
   }
 
+  std::latch handler_entered_{1};
+  std::latch handler_released_{1};
   std::unique_ptr<Server> server_;
   std::mutex mutex_;
   Request last_request_;
@@ -220,8 +227,8 @@ TEST_F(ServerTest, ClosesConnectionsBeyondTheCapAtOnceAndServesAgainWhenOnesEnd)
 TEST_F(ServerTest, StopClosesTheListenerButFinishesAcceptedConnections) {
   start();
   RawClient accepted(server_->port());
-  accepted.send("GET /late");
-  std::this_thread::sleep_for(50ms);  // let the accept loop take it
+  accepted.send("GET /wait HTTP/1.1\r\n\r\n");
+  handler_entered_.wait();
   server_->stop();
   EXPECT_FALSE(server_->running());
   bool refused = false;
@@ -230,10 +237,11 @@ TEST_F(ServerTest, StopClosesTheListenerButFinishesAcceptedConnections) {
     if (!refused) std::this_thread::sleep_for(10ms);
   }
   EXPECT_TRUE(refused);
-  accepted.send(" HTTP/1.1\r\n\r\n");
+  handler_released_.count_down();
   const auto answer = parse_answer(accepted.read_all());
   ASSERT_TRUE(answer.has_value());
-  EXPECT_EQ(last_request().path, "/late");
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_EQ(last_request().path, "/wait");
 }
 
 TEST_F(ServerTest, DestroyingTheServerCutsAConnectionThatIsStillReading) {

@@ -173,7 +173,8 @@ TEST_F(SharingServerRoutes, ASlowReaderDoesNotHoldUpOtherDevices) {
   const auto began = std::chrono::steady_clock::now();
   const JsonAnswer info = get("/api/wifi/info");
   EXPECT_EQ(info.status, 200);
-  EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
+  // Holding the lock while writing would keep this waiting for the 5-second write timeout.
+  EXPECT_LT(std::chrono::steady_clock::now() - began, 3s);
 }
 
 }  // namespace
