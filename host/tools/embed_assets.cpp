@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     std::ostringstream entries;
     std::size_t offset = 0;
     for (const auto& file : files) {
-      const std::string key = "/" + fs::relative(file, dist).generic_string();
+      std::string key = fs::relative(file, dist).generic_string();
+      key.insert(key.begin(), '/');
       const std::string content = read_file(file);
       const std::string packed = compress(content);
       blob.write(packed.data(), static_cast<std::streamsize>(packed.size()));

@@ -32,8 +32,12 @@ OwnerGateway::OwnerGateway(const EmbeddedStore& store, CommandTable& commands, s
     : store_(store), commands_(commands), port_(port), secret_(std::move(secret)) {}
 
 bool OwnerGateway::is_loopback_host(std::string_view host) const {
-  const std::string suffix = ":" + std::to_string(port_);
-  return host == "127.0.0.1" + suffix || host == "localhost" + suffix;
+  const std::string port = std::to_string(port_);
+  const auto is_name_and_port = [&](std::string_view name) {
+    return host.size() == name.size() + 1 + port.size() && host.starts_with(name) &&
+           host[name.size()] == ':' && host.ends_with(port);
+  };
+  return is_name_and_port("127.0.0.1") || is_name_and_port("localhost");
 }
 
 http::Response OwnerGateway::handle(const http::Request& request) {

@@ -15,7 +15,9 @@ struct FoundFile {
 };
 
 std::optional<FoundFile> find_file(std::string_view relative, const StaticFileSources& sources) {
-  if (const auto asset = sources.embedded.find("/" + std::string(relative))) {
+  std::string key(1, '/');
+  key.append(relative);
+  if (const auto asset = sources.embedded.find(key)) {
     return FoundFile{std::string(asset->media_type), *asset->bytes};
   }
   if (!sources.development_folder) return std::nullopt;
