@@ -1,4 +1,4 @@
-import { chromium, type Browser, type LaunchOptions } from 'playwright-core';
+import { chromium, type Browser, type LaunchOptions, type Page } from 'playwright-core';
 
 // Debian's Chromium, with the flags this offline machine needs; never a downloaded browser.
 export const chromiumLaunchOptions = {
@@ -23,3 +23,8 @@ export const viewports = {
   tablet: { width: 800, height: 1000 },
   phone: { width: 360, height: 640 },
 } as const;
+
+/** Whether the window is as narrow as a phone held upright, where the app lays itself out for phones. */
+export function isPhoneViewport(page: Page): boolean {
+  return (page.viewportSize()?.width ?? viewports.desktop.width) < 640;
+}

@@ -3,11 +3,13 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { chromiumLaunchOptions, launchBrowser, viewports } from '../support/browser';
-import { startHost, type RunningHost } from '../support/host';
+import { chromiumLaunchOptions, viewports } from '../support/browser';
+import type { RunningHost } from '../support/host';
+import { browserForFile, hostForFile, windowForBlock } from '../support/lifecycle';
 import { AssistantPage } from '../support/pages/assistant';
 import { ConnexionPage, lockButton } from '../support/pages/connexion';
 import { readStoredAll, readStoredEntry } from '../support/pages/storage';
+import { openWindow } from '../support/window';
 
 const STARTUP_REASON = 'Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.';
 const MANUAL_REASON = 'Session verrouillée manuellement.';
@@ -16,14 +18,9 @@ const BACKGROUND_REASON = 'Verrouillage automatique après 15 minutes en arrièr
 const WRONG_PIN = 'Code PIN incorrect. Veuillez réessayer.';
 
 let host: RunningHost;
-
-beforeAll(async () => {
-  host = await startHost();
-});
-
-afterAll(async () => {
-  await host?.stop();
-});
+let browser: Browser;
+hostForFile((started) => (host = started));
+browserForFile((started) => (browser = started));
 
 function sessionUid(page: Page): Promise<string | null> {
   return page.evaluate(() => sessionStorage.getItem('korvel-session-uid'));
@@ -41,7 +38,7 @@ describe('owner set-up, session and sign-in in one window', () => {
 
   // A persistent profile keeps the local store when the window is closed and opened again, as the
   // desktop window does; the per-window session does not survive.
-  async function openWindow(): Promise<void> {
+  async function openProfileWindow(): Promise<void> {
     context = await chromium.launchPersistentContext(profile, {
       ...chromiumLaunchOptions,
       viewport: viewports.desktop,
@@ -50,7 +47,7 @@ describe('owner set-up, session and sign-in in one window', () => {
     await page.goto(host.url);
   }
 
-  beforeAll(openWindow);
+  beforeAll(openProfileWindow);
 
   afterAll(async () => {
     await context?.close();
@@ -102,7 +99,7 @@ describe('owner set-up, session and sign-in in one window', () => {
 
   it('asks for the PIN in a window closed and opened again', async () => {
     await context.close();
-    await openWindow();
+    await openProfileWindow();
     const connexion = new ConnexionPage(page);
     await connexion.waitUntilShown();
     expect(await connexion.raison.textContent()).toBe(STARTUP_REASON);
@@ -148,18 +145,11 @@ describe('owner set-up, session and sign-in in one window', () => {
 });
 
 describe('assistant draft and country', () => {
-  let browser: Browser;
   let page: Page;
-
-  beforeAll(async () => {
-    browser = await launchBrowser();
-    page = await (await browser.newContext({ viewport: viewports.phone })).newPage();
-    await page.goto(host.url);
-  });
-
-  afterAll(async () => {
-    await browser?.close();
-  });
+  windowForBlock(
+    () => openWindow(browser, host.url, { viewport: viewports.phone }),
+    (opened) => ({ page } = opened),
+  );
 
   it('keeps step 2 and the typed values over a reload, but never the PIN', async () => {
     const assistant = new AssistantPage(page);
@@ -211,7 +201,6 @@ describe('assistant draft and country', () => {
 });
 
 describe('automatic locks on a controlled clock', () => {
-  let browser: Browser;
   let page: Page;
 
   const setVisibility = (state: 'hidden' | 'visible') =>
@@ -222,16 +211,14 @@ describe('automatic locks on a controlled clock', () => {
   const jumpClock = (ms: number) =>
     page.evaluate(() => Date.now()).then((now) => page.clock.setSystemTime(now + ms));
 
-  beforeAll(async () => {
-    browser = await launchBrowser();
-    page = await (await browser.newContext({ viewport: viewports.desktop })).newPage();
-    await page.clock.install();
-    await page.goto(host.url);
-  });
-
-  afterAll(async () => {
-    await browser?.close();
-  });
+  windowForBlock(
+    () =>
+      openWindow(browser, host.url, {
+        viewport: viewports.desktop,
+        beforeLoad: (blank) => blank.clock.install(),
+      }),
+    (opened) => ({ page } = opened),
+  );
 
   it('does not count the time spent in the assistant, then locks after 15 minutes without a press', async () => {
     const assistant = new AssistantPage(page);

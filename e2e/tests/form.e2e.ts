@@ -1,64 +1,28 @@
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, viewports } from '../support/browser';
-import { startHost, type RunningHost } from '../support/host';
+import type { Browser, Page, ViewportSize } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { isPhoneViewport, viewports } from '../support/browser';
+import type { RunningHost } from '../support/host';
+import { browserForFile, hostForFile, windowForBlock } from '../support/lifecycle';
+import { openModule } from '../support/pages/moduleList';
 import { RecordFormPage } from '../support/pages/recordForm';
+import { signedInWindow, type AppWindow } from '../support/window';
 
 // Every new record prepared in these tests gets the same generated number and today's date.
 const NOW = new Date(2026, 2, 15, 9, 30, 7, 417);
 const TODAY = '15/03/2026';
+const OWNER = { identifiant: 'gerant', pin: '482915' };
 
 let host: RunningHost;
 let browser: Browser;
+hostForFile((started) => (host = started));
+browserForFile((started) => (browser = started));
 
-beforeAll(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
-
-async function openApp(viewport: {
-  width: number;
-  height: number;
-}): Promise<{ context: BrowserContext; page: Page }> {
-  const context = await browser.newContext({ viewport, locale: 'fr-FR' });
-  const page = await context.newPage();
-  await page.clock.setFixedTime(NOW);
-  await page.goto(host.url);
-  const signIn = page.getByTestId('ecran-connexion');
-  const assistant = page.getByTestId('assistant-proprietaire');
-  await Promise.race([signIn.waitFor(), assistant.waitFor()]);
-  if (await assistant.isVisible()) {
-    await page.getByTestId('champ-identifiant').fill('gerant');
-    await page.getByTestId('champ-pin').fill('482915');
-    await page.getByTestId('bouton-creer-proprietaire').click();
-  } else {
-    await page.getByTestId('login-identifiant').first().fill('gerant');
-    await page.getByTestId('login-pin').fill('482915');
-    await page.getByTestId('bouton-deverrouiller').click();
-  }
-  await page.getByTestId('bouton-verrouiller').waitFor();
-  return { context, page };
-}
-
-function isPhone(page: Page): boolean {
-  return (page.viewportSize()?.width ?? 1280) < 640;
-}
-
-/** Starts from a fresh window state (no open form, no dialog), then opens the module's list. */
-async function openModule(page: Page, moduleId: string): Promise<void> {
-  await page.reload();
-  if (isPhone(page)) {
-    await page.getByTestId('bouton-menu-mobile').click();
-    await page.getByTestId(`drawer-${moduleId}`).click();
-  } else {
-    await page.getByTestId(`nav-${moduleId}`).click();
-  }
-  await page.getByTestId(`module-${moduleId}`).waitFor();
+function openApp(viewport: ViewportSize): Promise<AppWindow> {
+  return signedInWindow(browser, host.url, OWNER, {
+    viewport,
+    locale: 'fr-FR',
+    beforeLoad: (page) => page.clock.setFixedTime(NOW),
+  });
 }
 
 async function openNewRecord(
@@ -68,6 +32,8 @@ async function openNewRecord(
 ): Promise<RecordFormPage> {
   await page.clock.setFixedTime(now);
   if (!keepDraft) await page.evaluate((id) => localStorage.removeItem(`korvel-draft-${id}-op`), moduleId);
+  // From a fresh window state: no open form, no dialog.
+  await page.reload();
   await openModule(page, moduleId);
   await page.getByTestId(`ajouter-${moduleId}`).click();
   const form = new RecordFormPage(page);
@@ -84,16 +50,11 @@ function infoMessage(page: Page) {
 }
 
 describe('record form on the desktop', () => {
-  let context: BrowserContext;
   let page: Page;
-
-  beforeAll(async () => {
-    ({ context, page } = await openApp(viewports.desktop));
-  });
-
-  afterAll(async () => {
-    await context?.close();
-  });
+  windowForBlock(
+    () => openApp(viewports.desktop),
+    (opened) => ({ page } = opened),
+  );
 
   it('opens a new import file on its number, today and the first options, and names each missing value', async () => {
     const form = await openNewRecord(page, 'module1');
@@ -414,16 +375,11 @@ describe.each([
   ['1280×800', viewports.desktop],
   ['360×640', viewports.phone],
 ])('creating, editing and deleting at %s', (_name, viewport) => {
-  let context: BrowserContext;
   let page: Page;
-
-  beforeAll(async () => {
-    ({ context, page } = await openApp(viewport));
-  });
-
-  afterAll(async () => {
-    await context?.close();
-  });
+  windowForBlock(
+    () => openApp(viewport),
+    (opened) => ({ page } = opened),
+  );
 
   async function findRow(moduleId: string, text: string): Promise<void> {
     await page.getByTestId(`recherche-${moduleId}`).fill(text);
@@ -433,7 +389,7 @@ describe.each([
   /** The record view of the only row left by the search: its "Ouvrir" button, or a tap on a phone cell. */
   async function openFoundRecord(moduleId: string): Promise<void> {
     const list = page.getByTestId(`liste-${moduleId}`);
-    if (isPhone(page)) await list.locator('tbody tr').first().locator('td').nth(1).click();
+    if (isPhoneViewport(page)) await list.locator('tbody tr').first().locator('td').nth(1).click();
     else await list.getByRole('button', { name: 'Ouvrir' }).first().click();
     await page.getByTestId(`fiche-${moduleId}`).waitFor();
   }

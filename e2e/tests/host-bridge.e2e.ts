@@ -3,23 +3,18 @@ import { createServer, type Server } from 'node:http';
 import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser } from '../support/browser';
-import { freePort, startHost, type RunningHost } from '../support/host';
+import { freePort, type RunningHost } from '../support/host';
+import { browserForFile, hostForFile } from '../support/lifecycle';
 
 let host: RunningHost;
 let browser: Browser;
 let page: Page;
+hostForFile((started) => (host = started));
+browserForFile((started) => (browser = started));
 
 beforeAll(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
   page = await browser.newPage();
   await page.goto(host.url);
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
 });
 
 function invoke(commande: string, args: Record<string, unknown>): Promise<string> {

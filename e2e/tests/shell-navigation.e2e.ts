@@ -1,40 +1,31 @@
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, viewports } from '../support/browser';
-import { startHost, type RunningHost } from '../support/host';
+import type { Browser, Page } from 'playwright-core';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { viewports } from '../support/browser';
+import type { RunningHost } from '../support/host';
+import { browserForFile, hostForFile, windowForBlock } from '../support/lifecycle';
 import { ownerId, ownerWindow, seedAccount, ShellPage, switchTo } from '../support/pages/shell';
 import type { SeededAccount } from '../support/pages/shell';
 
 let host: RunningHost;
 let browser: Browser;
-
-beforeAll(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+hostForFile((started) => (host = started));
+browserForFile((started) => (browser = started));
 
 const MODULES = ['module1', 'module2', 'module3', 'module4', 'module5'];
 
 describe('entries each role sees', () => {
-  let context: BrowserContext;
   let page: Page;
   let shell: ShellPage;
   const accounts: Record<string, SeededAccount> = {};
+  windowForBlock(
+    () => ownerWindow(browser, host.url, viewports.desktop),
+    (opened) => ({ page, shell } = opened),
+  );
 
   beforeAll(async () => {
-    ({ context, page, shell } = await ownerWindow(browser, host.url, viewports.desktop));
     accounts.proprietaire = { id: await ownerId(page), identifiant: 'proprietaire', role: 'proprietaire' };
     for (const role of ['gestionnaire', 'operateur', 'lecteur'])
       accounts[role] = await seedAccount(page, role, role);
-  });
-
-  afterAll(async () => {
-    await context?.close();
   });
 
   // Team and training screens come with their own work and have no entry yet.
@@ -99,17 +90,12 @@ describe('entries each role sees', () => {
 });
 
 describe('history and the Back request', () => {
-  let context: BrowserContext;
   let page: Page;
   let shell: ShellPage;
-
-  beforeAll(async () => {
-    ({ context, page, shell } = await ownerWindow(browser, host.url, viewports.desktop));
-  });
-
-  afterAll(async () => {
-    await context?.close();
-  });
+  windowForBlock(
+    () => ownerWindow(browser, host.url, viewports.desktop),
+    (opened) => ({ page, shell } = opened),
+  );
 
   it('does nothing on the dashboard with an empty history', async () => {
     expect(await shell.screen()).toBe('accueil');
@@ -180,17 +166,12 @@ describe('history and the Back request', () => {
 });
 
 describe('navigation guard', () => {
-  let context: BrowserContext;
   let page: Page;
   let shell: ShellPage;
-
-  beforeAll(async () => {
-    ({ context, page, shell } = await ownerWindow(browser, host.url, viewports.desktop));
-  });
-
-  afterAll(async () => {
-    await context?.close();
-  });
+  windowForBlock(
+    () => ownerWindow(browser, host.url, viewports.desktop),
+    (opened) => ({ page, shell } = opened),
+  );
 
   async function startTyping(): Promise<void> {
     await shell.goTo('desktop', 'module1');
@@ -236,17 +217,12 @@ describe('navigation guard', () => {
 });
 
 describe('phone bars', () => {
-  let context: BrowserContext;
   let page: Page;
   let shell: ShellPage;
-
-  beforeAll(async () => {
-    ({ context, page, shell } = await ownerWindow(browser, host.url, viewports.phone));
-  });
-
-  afterAll(async () => {
-    await context?.close();
-  });
+  windowForBlock(
+    () => ownerWindow(browser, host.url, viewports.phone),
+    (opened) => ({ page, shell } = opened),
+  );
 
   it('hides the bottom bar while a text field has focus and brings it back after', async () => {
     await page.getByTestId('bas-module1').click();

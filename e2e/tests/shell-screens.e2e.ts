@@ -1,22 +1,15 @@
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, viewports } from '../support/browser';
-import { startHost, type RunningHost } from '../support/host';
-import { readStoredAll } from '../support/pages/storage';
+import type { Browser, Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { viewports } from '../support/browser';
+import type { RunningHost } from '../support/host';
+import { browserForFile, hostForFile, windowForBlock } from '../support/lifecycle';
+import { putStored, readStoredAll } from '../support/pages/storage';
 import { ownerWindow, ShellPage } from '../support/pages/shell';
 
 let host: RunningHost;
 let browser: Browser;
-
-beforeAll(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+hostForFile((started) => (host = started));
+browserForFile((started) => (browser = started));
 
 const PHONE_KEY = 'korvel-form-affichage-android';
 
@@ -76,17 +69,12 @@ describe('form display preferences on a phone', () => {
 });
 
 describe('samples, settings messages and the audit journal', () => {
-  let context: BrowserContext;
   let page: Page;
   let shell: ShellPage;
-
-  beforeAll(async () => {
-    ({ context, page, shell } = await ownerWindow(browser, host.url, viewports.desktop));
-  });
-
-  afterAll(async () => {
-    await context?.close();
-  });
+  windowForBlock(
+    () => ownerWindow(browser, host.url, viewports.desktop),
+    (opened) => ({ page, shell } = opened),
+  );
 
   it('loads the samples from the dashboard, after which the offer disappears', async () => {
     const offer = page.getByTestId('charger-exemples-accueil');
@@ -173,37 +161,13 @@ describe('samples, settings messages and the audit journal', () => {
   });
 
   it('points at the altered entry once the journal has been tampered with', async () => {
-    const index = await page.evaluate(
-      () =>
-        new Promise<number>((resolve, reject) => {
-          const opening = indexedDB.open('korvel_com_korvel_quaivex');
-          opening.onerror = () => reject(opening.error);
-          opening.onsuccess = () => {
-            const tx = opening.result.transaction('journal', 'readwrite');
-            const store = tx.objectStore('journal');
-            const all = store.getAll();
-            all.onsuccess = () => {
-              const ordered = (all.result as { id: string; horodatage: string; details: string }[]).sort(
-                (a, b) =>
-                  a.horodatage === b.horodatage
-                    ? a.id < b.id
-                      ? -1
-                      : 1
-                    : a.horodatage < b.horodatage
-                      ? -1
-                      : 1,
-              );
-              const target = 1;
-              store.put({ ...ordered[target], details: `${ordered[target]!.details}x` });
-              tx.oncomplete = () => {
-                opening.result.close();
-                resolve(target);
-              };
-            };
-            tx.onerror = () => reject(tx.error);
-          };
-        }),
+    const index = 1;
+    const ordered = (
+      (await readStoredAll(page, 'journal')) as { id: string; horodatage: string; details: string }[]
+    ).sort((a, b) =>
+      a.horodatage === b.horodatage ? (a.id < b.id ? -1 : 1) : a.horodatage < b.horodatage ? -1 : 1,
     );
+    await putStored(page, 'journal', [{ ...ordered[index], details: `${ordered[index]!.details}x` }]);
     await page.getByTestId('btn-verifier-journal').click();
     await page
       .getByTestId('resultat-journal')

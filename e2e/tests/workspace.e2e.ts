@@ -1,149 +1,57 @@
-import { pbkdf2Sync, randomBytes } from 'node:crypto';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, viewports } from '../support/browser';
-import { startHost, type RunningHost } from '../support/host';
-import { ModuleListPage } from '../support/pages/moduleList';
+import type { Browser, Page, ViewportSize } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { viewports } from '../support/browser';
+import type { RunningHost } from '../support/host';
+import { browserForFile, hostForFile, windowForBlock } from '../support/lifecycle';
+import { ConnexionPage, lockButton } from '../support/pages/connexion';
+import { ModuleListPage, openModule } from '../support/pages/moduleList';
 import { RecordViewPage } from '../support/pages/recordView';
-import { readStoredAll } from '../support/pages/storage';
+import { seedAccount } from '../support/pages/shell';
+import { clearStores, readStoredAll } from '../support/pages/storage';
+import { signedInWindow, type AppWindow } from '../support/window';
 
 const OWNER = { identifiant: 'gerant', pin: '482915' };
 const READER = { identifiant: 'lecteur1', pin: '731904' };
 
 let host: RunningHost;
 let browser: Browser;
+hostForFile((started) => (host = started));
+browserForFile((started) => (browser = started));
 
-beforeAll(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
-
-async function signInOrCreateOwner(page: Page): Promise<void> {
-  const signIn = page.getByTestId('ecran-connexion');
-  const assistant = page.getByTestId('assistant-proprietaire');
-  await Promise.race([signIn.waitFor(), assistant.waitFor()]);
-  if (await assistant.isVisible()) {
-    await page.getByTestId('champ-identifiant').fill(OWNER.identifiant);
-    await page.getByTestId('champ-pin').fill(OWNER.pin);
-    await page.getByTestId('bouton-creer-proprietaire').click();
-  } else {
-    await signInAs(page, OWNER);
-  }
-  await page.getByTestId('bouton-verrouiller').waitFor();
-}
-
-async function signInAs(page: Page, account: { identifiant: string; pin: string }): Promise<void> {
-  const choice = page.getByTestId('login-identifiant');
-  if ((await choice.evaluate((element) => element.tagName)) === 'SELECT') {
-    await choice.selectOption(account.identifiant);
-  } else {
-    await choice.fill(account.identifiant);
-  }
-  await page.getByTestId('login-pin').fill(account.pin);
-  await page.getByTestId('bouton-deverrouiller').click();
-}
-
-async function openApp(viewport: {
-  width: number;
-  height: number;
-}): Promise<{ context: BrowserContext; page: Page }> {
-  const context = await browser.newContext({ viewport, locale: 'fr-FR' });
-  const page = await context.newPage();
-  await page.goto(host.url);
-  await signInOrCreateOwner(page);
-  return { context, page };
+function openApp(viewport: ViewportSize): Promise<AppWindow> {
+  return signedInWindow(browser, host.url, OWNER, { viewport, locale: 'fr-FR' });
 }
 
 /** Puts the samples back as they are after a first load: three per module, nothing else. */
 async function resetToSamples(page: Page): Promise<void> {
-  await page.evaluate(async () => {
-    const db = await new Promise<IDBDatabase>((resolve, reject) => {
-      const opening = indexedDB.open('korvel_com_korvel_quaivex');
-      opening.onsuccess = () => resolve(opening.result);
-      opening.onerror = () => reject(opening.error);
-    });
-    const tables = [
-      'dossiers_transit',
-      'baremes_transit',
-      'factures_transit',
-      'repertoire_transit',
-      'caisse_transit',
-    ];
-    await new Promise<void>((resolve, reject) => {
-      const tx = db.transaction(tables, 'readwrite');
-      for (const table of tables) tx.objectStore(table).clear();
-      tx.oncomplete = () => resolve();
-      tx.onerror = () => reject(tx.error);
-    });
-    db.close();
-    localStorage.removeItem('korvel-table-align-v1');
-  });
+  await clearStores(page, [
+    'dossiers_transit',
+    'baremes_transit',
+    'factures_transit',
+    'repertoire_transit',
+    'caisse_transit',
+  ]);
+  await page.evaluate(() => localStorage.removeItem('korvel-table-align-v1'));
   await page.reload();
   await page.getByTestId('charger-exemples-accueil').click();
   await page.getByTestId('charger-exemples-accueil').waitFor({ state: 'detached' });
 }
 
-async function openModule(page: Page, moduleId: string): Promise<ModuleListPage> {
-  const phone = (page.viewportSize()?.width ?? 1280) < 640;
-  if (phone) {
-    await page.getByTestId('bouton-menu-mobile').click();
-    await page.getByTestId(`drawer-${moduleId}`).click();
-  } else {
-    await page.getByTestId(`nav-${moduleId}`).click();
-  }
-  const list = new ModuleListPage(page, moduleId);
-  await list.waitUntilShown();
-  return list;
-}
-
-/** A reader account stored the way the team screen stores collaborators. */
-async function addReader(page: Page): Promise<void> {
-  const salt = randomBytes(16);
-  const account = {
-    id: 'f0000000-0000-4000-8000-00000000000a',
-    identifiant: READER.identifiant,
-    nom_complet: 'Lecteur Test',
-    role: 'lecteur',
-    sel_hex: salt.toString('hex'),
-    pin_hash_hex: pbkdf2Sync(READER.pin, salt, 600_000, 32, 'sha256').toString('hex'),
-    mot_de_passe_hash_hex: pbkdf2Sync('motdepasse', salt, 600_000, 32, 'sha256').toString('hex'),
-    actif: true,
-    premier_acces: false,
-    telephone_whatsapp: '',
-    cree_le: new Date().toISOString(),
-  };
-  await page.evaluate(async (compte) => {
-    const db = await new Promise<IDBDatabase>((resolve, reject) => {
-      const opening = indexedDB.open('korvel_com_korvel_quaivex');
-      opening.onsuccess = () => resolve(opening.result);
-      opening.onerror = () => reject(opening.error);
-    });
-    await new Promise<void>((resolve, reject) => {
-      const tx = db.transaction('comptes', 'readwrite');
-      tx.objectStore('comptes').put(compte);
-      tx.oncomplete = () => resolve();
-      tx.onerror = () => reject(tx.error);
-    });
-    db.close();
-  }, account);
+/** Signs the window out and in again as this account. */
+async function switchAccount(page: Page, account: { identifiant: string; pin: string }): Promise<void> {
+  await lockButton(page).click();
+  const connexion = new ConnexionPage(page);
+  await connexion.waitUntilShown();
+  await connexion.signInAs(account);
+  await lockButton(page).waitFor();
 }
 
 describe('module list on the desktop', () => {
-  let context: BrowserContext;
   let page: Page;
-
-  beforeAll(async () => {
-    ({ context, page } = await openApp(viewports.desktop));
-  });
-
-  afterAll(async () => {
-    await context?.close();
-  });
+  windowForBlock(
+    () => openApp(viewports.desktop),
+    (opened) => ({ page } = opened),
+  );
 
   it('deletes three selected records, two of them hidden by the search, in one journal entry', async () => {
     await resetToSamples(page);
@@ -235,12 +143,9 @@ describe('module list on the desktop', () => {
 
   it('a reader sees no add, edit or delete control and the read-only mark', async () => {
     await resetToSamples(page);
-    await addReader(page);
+    await seedAccount(page, READER.identifiant, 'lecteur', READER.pin);
     await page.reload();
-    await page.getByTestId('bouton-verrouiller').click();
-    await page.getByTestId('ecran-connexion').waitFor();
-    await signInAs(page, READER);
-    await page.getByTestId('bouton-verrouiller').waitFor();
+    await switchAccount(page, READER);
 
     const list = await openModule(page, 'module1');
     await expect.poll(() => list.rows.count()).toBe(3);
@@ -257,23 +162,16 @@ describe('module list on the desktop', () => {
     expect(await view.deleteButton.count()).toBe(0);
     expect(await view.editButton.count()).toBe(0);
 
-    await page.getByTestId('bouton-verrouiller').click();
-    await signInAs(page, OWNER);
-    await page.getByTestId('bouton-verrouiller').waitFor();
+    await switchAccount(page, OWNER);
   });
 });
 
 describe('module list on a phone', () => {
-  let context: BrowserContext;
   let page: Page;
-
-  beforeAll(async () => {
-    ({ context, page } = await openApp(viewports.phone));
-  });
-
-  afterAll(async () => {
-    await context?.close();
-  });
+  windowForBlock(
+    () => openApp(viewports.phone),
+    (opened) => ({ page } = opened),
+  );
 
   it('shows the three phone columns of the directory and no total row', async () => {
     await resetToSamples(page);
@@ -320,16 +218,11 @@ describe('module list on a phone', () => {
 });
 
 describe('module workspace on a tablet', () => {
-  let context: BrowserContext;
   let page: Page;
-
-  beforeAll(async () => {
-    ({ context, page } = await openApp(viewports.tablet));
-  });
-
-  afterAll(async () => {
-    await context?.close();
-  });
+  windowForBlock(
+    () => openApp(viewports.tablet),
+    (opened) => ({ page } = opened),
+  );
 
   it("the shell's Back leaves the record view for the list before leaving the module", async () => {
     await resetToSamples(page);

@@ -34,9 +34,10 @@ export class AssistantPage {
     await this.ecran.waitFor();
   }
 
-  /** Finishes the set-up from step 1 with the initial values and this PIN. */
-  async createOwner(pin: string): Promise<void> {
+  /** Finishes the set-up from step 1 with the initial values, the identifier if given, and this PIN. */
+  async createOwner(pin: string, identifiant?: string): Promise<void> {
     await this.waitUntilShown();
+    if (identifiant !== undefined) await this.identifiant.fill(identifiant);
     await this.pin.fill(pin);
     await this.creer.click();
   }

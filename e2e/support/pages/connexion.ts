@@ -1,5 +1,10 @@
 import type { Locator, Page } from 'playwright-core';
 
+export interface Credentials {
+  readonly identifiant: string;
+  readonly pin: string;
+}
+
 /** The sign-in screen of a locked window. */
 export class ConnexionPage {
   readonly ecran: Locator;
@@ -29,6 +34,16 @@ export class ConnexionPage {
   async signIn(pin: string): Promise<void> {
     await this.pin.fill(pin);
     await this.deverrouiller.click();
+  }
+
+  /** Names the account, chosen in the list when the device has several, and unlocks with its PIN. */
+  async signInAs(account: Credentials): Promise<void> {
+    if ((await this.compte.evaluate((element) => element.tagName)) === 'SELECT') {
+      await this.compte.selectOption(account.identifiant);
+    } else {
+      await this.compte.fill(account.identifiant);
+    }
+    await this.signIn(account.pin);
   }
 }
 

@@ -1,4 +1,5 @@
 import type { Locator, Page } from 'playwright-core';
+import { isPhoneViewport } from '../browser';
 
 /** The list view of a module workspace: header, tools, KPI cards, search bar, table or phone list. */
 export class ModuleListPage {
@@ -78,4 +79,17 @@ export class ModuleListPage {
       column,
     );
   }
+}
+
+/** Opens a module's list from the main menu on a phone, from the sidebar otherwise. */
+export async function openModule(page: Page, moduleId: string): Promise<ModuleListPage> {
+  if (isPhoneViewport(page)) {
+    await page.getByTestId('bouton-menu-mobile').click();
+    await page.getByTestId(`drawer-${moduleId}`).click();
+  } else {
+    await page.getByTestId(`nav-${moduleId}`).click();
+  }
+  const list = new ModuleListPage(page, moduleId);
+  await list.waitUntilShown();
+  return list;
 }

@@ -1,6 +1,8 @@
 import { pbkdf2Sync, randomBytes, randomUUID } from 'node:crypto';
-import type { Browser, BrowserContext, Locator, Page } from 'playwright-core';
+import type { Browser, BrowserContext, Locator, Page, ViewportSize } from 'playwright-core';
+import { openWindow } from '../window';
 import { AssistantPage } from './assistant';
+import { putStored } from './storage';
 
 export type ViewportName = 'desktop' | 'tablet' | 'phone';
 
@@ -112,13 +114,11 @@ export class ShellPage {
 export async function ownerWindow(
   browser: Browser,
   url: string,
-  viewport: { width: number; height: number },
+  viewport: ViewportSize,
   /** Runs on the assistant's page, before the owner exists. */
   prepare?: (page: Page) => Promise<void>,
 ): Promise<{ context: BrowserContext; page: Page; shell: ShellPage }> {
-  const context = await browser.newContext({ viewport });
-  const page = await context.newPage();
-  await page.goto(url);
+  const { context, page } = await openWindow(browser, url, { viewport });
   if (prepare) await prepare(page);
   await new AssistantPage(page).createOwner('135790');
   const shell = new ShellPage(page);
@@ -148,23 +148,7 @@ export async function seedAccount(
     telephone_whatsapp: '',
     cree_le: new Date().toISOString(),
   };
-  await page.evaluate(
-    (record) =>
-      new Promise<void>((resolve, reject) => {
-        const opening = indexedDB.open('korvel_com_korvel_quaivex');
-        opening.onerror = () => reject(opening.error);
-        opening.onsuccess = () => {
-          const tx = opening.result.transaction('comptes', 'readwrite');
-          tx.objectStore('comptes').put(record);
-          tx.oncomplete = () => {
-            opening.result.close();
-            resolve();
-          };
-          tx.onerror = () => reject(tx.error);
-        };
-      }),
-    account,
-  );
+  await putStored(page, 'comptes', [account]);
   return { id: account.id, identifiant, role };
 }
 
