@@ -1,5 +1,6 @@
 import { recordLabel } from '../../catalogue';
 import type { StoredRecord } from '../../store';
+import { Modale } from '../../ui/Modale';
 
 interface Props {
   moduleId: string;
@@ -24,64 +25,60 @@ export function FeuilleActionsLigne({
 }: Props) {
   const label = recordLabel(record);
   return (
-    <div className="korvel-voile korvel-voile-feuille" onClick={onFermer}>
-      <div
-        className="korvel-feuille-actions"
-        role="dialog"
-        aria-modal="true"
-        aria-label={`Actions — ${label}`}
-        data-testid={`menu-actions-ligne-${moduleId}`}
-        onClick={(event) => event.stopPropagation()}
-      >
-        <div className="korvel-feuille-barre">
-          <button
-            type="button"
-            className="korvel-btn korvel-btn-discret"
-            data-testid="btn-retour-actions-ligne"
-            onClick={onFermer}
-          >
-            Retour
-          </button>
-          <strong className="korvel-feuille-titre">{label}</strong>
-          <button
-            type="button"
-            className="korvel-btn korvel-btn-discret"
-            data-testid="btn-fermer-actions-ligne"
-            onClick={onFermer}
-          >
-            Fermer
-          </button>
-        </div>
-        <div className="korvel-feuille-items">
+    <Modale
+      forme="feuille"
+      libelle={`Actions — ${label}`}
+      testId={`menu-actions-ligne-${moduleId}`}
+      onVoile={onFermer}
+    >
+      <div className="korvel-feuille-barre">
+        <button
+          type="button"
+          className="korvel-btn korvel-btn-discret"
+          data-testid="btn-retour-actions-ligne"
+          onClick={onFermer}
+        >
+          Retour
+        </button>
+        <strong className="korvel-feuille-titre">{label}</strong>
+        <button
+          type="button"
+          className="korvel-btn korvel-btn-discret"
+          data-testid="btn-fermer-actions-ligne"
+          onClick={onFermer}
+        >
+          Fermer
+        </button>
+      </div>
+      <div className="korvel-feuille-items">
+        <button
+          type="button"
+          className="korvel-feuille-item"
+          data-testid={`action-ouvrir-${moduleId}`}
+          onClick={onOuvrir}
+        >
+          Ouvrir la fiche détaillée
+        </button>
+        {peutEcrire ? (
           <button
             type="button"
             className="korvel-feuille-item"
-            data-testid={`action-ouvrir-${moduleId}`}
-            onClick={onOuvrir}
+            data-testid={`modifier-ligne-${moduleId}`}
+            onClick={onModifier}
           >
-            Ouvrir la fiche détaillée
+            Modifier l&apos;enregistrement
           </button>
-          {peutEcrire ? (
-            <button
-              type="button"
-              className="korvel-feuille-item"
-              data-testid={`modifier-ligne-${moduleId}`}
-              onClick={onModifier}
-            >
-              Modifier l&apos;enregistrement
-            </button>
-          ) : null}
-          {peutSupprimer ? (
-            <button
-              type="button"
-              className="korvel-feuille-item korvel-feuille-item-destructif"
-              onClick={onSupprimer}
-            >
-              Supprimer
-            </button>
-          ) : null}
-        </div>
+        ) : null}
+        {peutSupprimer ? (
+          <button
+            type="button"
+            className="korvel-feuille-item korvel-feuille-item-destructif"
+            onClick={onSupprimer}
+          >
+            Supprimer
+          </button>
+        ) : null}
       </div>
-    </div>
+    </Modale>
   );
 }

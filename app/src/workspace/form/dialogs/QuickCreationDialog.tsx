@@ -14,6 +14,7 @@ import { isTelephoneKey } from '../layout/presentation';
 import { isNumberType } from '../values/numberText';
 import type { FormValues } from '../values/formValues';
 import { quickCreationFields } from '../values/quickCreation';
+import { Modale } from '../../../ui/Modale';
 
 interface QuickCreationDialogProps {
   readonly cible: ModuleDefinition;
@@ -111,32 +112,25 @@ export function QuickCreationDialog(props: QuickCreationDialogProps) {
   };
 
   return (
-    <div className="korvel-voile">
-      <div
-        className="korvel-modale korvel-creation-rapide"
-        role="dialog"
-        aria-modal="true"
-        aria-label={`Création rapide : ${cible.objetCentral}`}
-      >
-        <div className="korvel-creation-rapide-entete">
-          <h2>{titre}</h2>
-          <button type="button" className="korvel-btn korvel-btn-discret" onClick={props.onFermer}>
-            Fermer
+    <Modale libelle={`Création rapide : ${cible.objetCentral}`} className="korvel-creation-rapide">
+      <div className="korvel-creation-rapide-entete">
+        <h2>{titre}</h2>
+        <button type="button" className="korvel-btn korvel-btn-discret" onClick={props.onFermer}>
+          Fermer
+        </button>
+      </div>
+      <form noValidate onSubmit={submit}>
+        <FieldGrid champs={champs} renderChamp={renderChamp} />
+        <FieldError erreur={props.erreur} />
+        <div className="korvel-modale-actions">
+          <button type="button" className="korvel-btn" onClick={props.onFermer}>
+            Annuler
+          </button>
+          <button type="submit" className="korvel-btn korvel-btn-primaire" disabled={props.enCours}>
+            Créer et sélectionner
           </button>
         </div>
-        <form noValidate onSubmit={submit}>
-          <FieldGrid champs={champs} renderChamp={renderChamp} />
-          <FieldError erreur={props.erreur} />
-          <div className="korvel-modale-actions">
-            <button type="button" className="korvel-btn" onClick={props.onFermer}>
-              Annuler
-            </button>
-            <button type="submit" className="korvel-btn korvel-btn-primaire" disabled={props.enCours}>
-              Créer et sélectionner
-            </button>
-          </div>
-        </form>
-      </div>
-    </div>
+      </form>
+    </Modale>
   );
 }
