@@ -3,7 +3,12 @@
 import { useEffect, useState } from 'react';
 import { displayPreferences } from '../preferences/useDisplayPreferences';
 import { isKeyboardOpen } from './keyboard';
-import { DESKTOP_MIN_WIDTH, PHONE_MAX_WIDTH, currentWindowShape, isPhoneLayout } from './phoneLayout';
+import {
+  DESKTOP_MIN_WIDTH,
+  PHONE_MAX_WIDTH,
+  currentWindowShape,
+  isPhoneLayout,
+} from '../../platform/phoneLayout';
 
 export type WidthClass = 'telephone' | 'tablette' | 'bureau';
 

@@ -2,7 +2,7 @@
 // knows the account in force tell it when that account changes.
 
 import { useEffect, useSyncExternalStore } from 'react';
-import { currentWindowShape, isPhoneLayout } from '../layout/phoneLayout';
+import { currentWindowShape, isPhoneLayout } from '../../platform/phoneLayout';
 import { createDisplayPreferences } from './displayPreferences';
 import type { DisplayPreferences, DisplayState } from './displayPreferences';
 
