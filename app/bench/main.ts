@@ -15,17 +15,11 @@ import {
   writeRecordsAsIs,
 } from '../src/store';
 import type { LocalStore } from '../src/store';
+import { steppingClock } from '../src/platform/steppingClock';
 import { verifyOrderedEntries } from '../src/store/journal/chain';
 import { readJournal } from '../src/store/journal/journal';
 import type { StoreBench } from './api';
-import {
-  DOSSIER_TABLE,
-  dossierValues,
-  journalInput,
-  steppingClock,
-  storedDossier,
-  tombstone,
-} from './records';
+import { DOSSIER_TABLE, dossierValues, journalInput, storedDossier, tombstone } from './records';
 
 const USER = 'agent.transit';
 let opened: Promise<LocalStore> | undefined;

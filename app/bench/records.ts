@@ -2,7 +2,6 @@
 // is distinct, and journal entries of the kind a busy office writes.
 
 import { computeCalculatedFields, findModule, isoToDateText } from '../src/catalogue';
-import type { Clock } from '../src/platform/instant';
 import { newUuid } from '../src/platform/random';
 import type { JournalInput, StoredRecord, Tombstone } from '../src/store';
 
@@ -62,17 +61,5 @@ export function journalInput(n: number): JournalInput {
     action: creation ? 'CREATION' : 'MODIFICATION',
     cible: `${DOSSIER_TABLE}:${newUuid()}`,
     details: `version=${creation ? 1 : 2 + (n % 7)}`,
-  };
-}
-
-/** A clock that starts at `startMs` and moves on by `stepMs` at each reading. */
-export function steppingClock(startMs: number, stepMs: number): Clock {
-  let current = startMs;
-  return {
-    now() {
-      const reading = new Date(current);
-      current += stepMs;
-      return reading;
-    },
   };
 }

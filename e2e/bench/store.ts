@@ -5,13 +5,24 @@
 //
 // node store.js --page <built bench page folder> --output <docs/benchmarks.md> [--runs 5]
 
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
-import { cpus, loadavg, tmpdir, totalmem } from 'node:os';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { chromium, type Page } from 'playwright-core';
 import { chromiumLaunchOptions } from '../support/browser.js';
-import { SECTION_END, SECTION_START, formatMs, spreadOf, withSection } from './report.js';
+import {
+  formatMs,
+  giveUpAfter,
+  loadText,
+  machineText,
+  runCountOf,
+  runsText,
+  sectionMarkers,
+  spreadCells,
+  writeSection,
+  type Conditions,
+} from './report.js';
 import { serveFolder } from './staticServer.js';
 
 const SAVES = 1_000;
@@ -21,6 +32,7 @@ const FULL_TOMBSTONE_LIST = 2_000;
 const TABLE_ROWS = 10_000;
 const JOURNAL_ENTRIES = 10_000;
 const GIVE_UP_MS = 20 * 60_000;
+const MARKERS = sectionMarkers('store');
 
 interface RunFigures {
   saveMs: number;
@@ -89,40 +101,16 @@ async function oneRun(url: string): Promise<Run> {
   }
 }
 
-function cpuModel(): string {
-  try {
-    const line = readFileSync('/proc/cpuinfo', 'utf8')
-      .split('\n')
-      .find((entry) => entry.startsWith('model name'));
-    if (line) return line.slice(line.indexOf(':') + 1).trim();
-  } catch {
-    // Not Linux: the runtime's own name for the processor follows.
-  }
-  return cpus()[0]?.model ?? 'unknown processor';
-}
-
-interface Conditions {
-  chromiumVersion: string;
-  /** One-minute load averages before the first run and after the last: other work skews the figures. */
-  loadBefore: number;
-  loadAfter: number;
-}
-
 function section(runs: readonly RunFigures[], conditions: Conditions): string {
-  const row = (label: string, pick: (run: RunFigures) => number) => {
-    const { median, min, max } = spreadOf(runs.map(pick));
-    return `| ${label} | ${formatMs(median)} | ${formatMs(min)}–${formatMs(max)} |`;
-  };
-  const date = new Date().toISOString().slice(0, 10);
-  const memory = Math.round(totalmem() / 2 ** 30);
+  const row = (label: string, pick: (run: RunFigures) => number) =>
+    `| ${label} | ${spreadCells(runs.map(pick))} |`;
   return [
-    SECTION_START,
+    MARKERS.start,
     '## Record store and journal in Chromium',
     '',
-    `${date}, ${cpuModel()}, ${cpus().length} cores, ${memory} GiB, Chromium ${conditions.chromiumVersion} ` +
-      `(headless, database on disk). ${runs.length} run${runs.length === 1 ? '' : 's'}, each in a new browser and profile; ` +
-      'milliseconds, median and spread (fastest–slowest). One-minute load average ' +
-      `${conditions.loadBefore.toFixed(1)} before the runs, ${conditions.loadAfter.toFixed(1)} after.`,
+    `${machineText(conditions.chromiumVersion)} (headless, database on disk). ` +
+      `${runsText(runs.length)}, each in a new browser and profile; ` +
+      `milliseconds, median and spread (fastest–slowest). ${loadText(conditions)}`,
     '',
     '| Measure | Median (ms) | Spread (ms) |',
     '| --- | ---: | ---: |',
@@ -145,7 +133,7 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
       'verifies. The table and the journal (entries appended by the real append, 47 s apart) are ' +
       'written first, then the page is reloaded and the read or the verification timed. Reproduce ' +
       'with `make bench` or `scripts/bench.d/store.sh` (`BENCH_RUNS` sets the number of runs).',
-    SECTION_END,
+    MARKERS.end,
   ].join('\n');
 }
 
@@ -157,10 +145,9 @@ async function main(): Promise<void> {
       runs: { type: 'string', default: '5' },
     },
   });
-  const runCount = Number(values.runs);
-  if (!values.page || !values.output || !Number.isInteger(runCount) || runCount < 1) {
-    throw new Error('usage: store.js --page <folder> --output <file.md> [--runs N]');
-  }
+  const usage = 'usage: store.js --page <folder> --output <file.md> [--runs N]';
+  const runCount = runCountOf(values.runs, usage);
+  if (!values.page || !values.output) throw new Error(usage);
   const server = await serveFolder(values.page);
   try {
     const loadBefore = loadavg()[0] ?? 0;
@@ -176,17 +163,13 @@ async function main(): Promise<void> {
       );
     }
     const text = section(runs, { chromiumVersion, loadBefore, loadAfter: loadavg()[0] ?? 0 });
-    const previous = existsSync(values.output) ? readFileSync(values.output, 'utf8') : '';
-    writeFileSync(values.output, withSection(previous, text));
+    writeSection(values.output, text, MARKERS);
     console.log(text);
   } finally {
     await server.close();
   }
 }
 
-setTimeout(() => {
-  console.error(`store bench: gave up after ${GIVE_UP_MS / 60_000} minutes`);
-  process.exit(1);
-}, GIVE_UP_MS).unref();
+giveUpAfter('store', GIVE_UP_MS);
 
 await main();

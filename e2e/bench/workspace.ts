@@ -6,16 +6,29 @@
 //
 // QUAIVEX_BIN=build/host/quaivex node workspace.js --output <docs/benchmarks.md> [--runs 5]
 
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
-import { cpus, loadavg, totalmem } from 'node:os';
+import { loadavg } from 'node:os';
 import { parseArgs } from 'node:util';
 import { chromium, type Page } from 'playwright-core';
-import { chromiumLaunchOptions } from '../support/browser.js';
+import { chromiumLaunchOptions, viewports } from '../support/browser.js';
 import { startHost } from '../support/host.js';
-import { formatMs, spreadOf } from './report.js';
+import { AssistantPage } from '../support/pages/assistant.js';
+import { lockButton } from '../support/pages/connexion.js';
+import { runInStore } from '../support/pages/storage.js';
+import {
+  formatMs,
+  giveUpAfter,
+  loadText,
+  machineText,
+  runCountOf,
+  runsText,
+  sectionMarkers,
+  spreadCells,
+  spreadOf,
+  writeSection,
+  type Conditions,
+} from './report.js';
 
-const SECTION_START = '<!-- bench:workspace:start -->';
-const SECTION_END = '<!-- bench:workspace:end -->';
+const MARKERS = sectionMarkers('workspace');
 const RECORDS = 10_000;
 const SEARCH = 'etoile';
 const OPEN_TARGET_MS = 500;
@@ -29,73 +42,57 @@ interface RunFigures {
 }
 
 /** Import files with the variety of real ones: accents, several statuses, dates across two years. */
-async function seedImportFiles(page: Page, count: number): Promise<void> {
-  await page.evaluate(async (total) => {
-    const importers = [
-      'Société Étoile Import-Export (Électroménager)',
-      'M. Hervé Tsiba (Toyota RAV4 2017)',
-      'Cabinet Médical Espoir (Pièces labo)',
-      'Établissements Ngoma & Fils',
-      'Quincaillerie du Plateau',
-      'Pharmacie Sainte-Thérèse',
-      'Boulangerie La Côte',
-      'Garage Moderne Auto',
-    ];
-    const kinds = ['Conteneur 20 pieds (FCL)', 'Conteneur 40 pieds (HC)', "Véhicule d'occasion (Ro-Ro)"];
-    const statuses = [
-      'Dossier ouvert',
-      'Déclaration SYDONIA déposée',
-      'Visite douane / Liquide',
-      'BAE obtenu & Enlevé',
-    ];
-    const pad = (value: number, size: number) => String(value).padStart(size, '0');
-    const records = Array.from({ length: total }, (_unused, index) => {
-      const day = pad((index % 28) + 1, 2);
-      const month = pad((index % 12) + 1, 2);
-      const instant = new Date(Date.UTC(2025, 0, 1) + index * 3_600_000).toISOString();
-      return {
-        numero_dossier: `DOS-2026-${pad(index + 1, 5)}`,
-        date_arrivee: `${day}/${month}/${2025 + (index % 2)}`,
-        type_envoi: kinds[index % kinds.length],
-        reference_bl: `MSCU-${pad((index * 7919) % 1_000_000, 6)}`,
-        importateur: importers[index % importers.length],
-        regime_douane: 'IM4 — Mise à la consommation',
-        valeur_caf: 250_000 + ((index * 104_729) % 40_000_000),
-        date_franchise: `${day}/${month}/2026`,
-        statut: statuses[index % statuses.length],
-        observations: `Dossier ${index + 1} : connaissement original et facture commerciale reçus.`,
-        id: `bench-${pad(index, 6)}`,
-        op_uuid: `op-bench-${index}`,
-        version_enregistrement: 1,
-        cree_le: instant,
-        modifie_le: instant,
-        est_exemple: false,
-        est_formation: false,
-      };
-    });
-    const db = await new Promise<IDBDatabase>((resolve, reject) => {
-      const opening = indexedDB.open('korvel_com_korvel_quaivex');
-      opening.onsuccess = () => resolve(opening.result);
-      opening.onerror = () => reject(opening.error);
-    });
-    await new Promise<void>((resolve, reject) => {
-      const tx = db.transaction('dossiers_transit', 'readwrite');
-      const store = tx.objectStore('dossiers_transit');
-      store.clear();
-      for (const record of records) store.put(record);
-      tx.oncomplete = () => resolve();
-      tx.onerror = () => reject(tx.error);
-    });
-    db.close();
-  }, count);
+function importFiles(total: number): Record<string, unknown>[] {
+  const importers = [
+    'Société Étoile Import-Export (Électroménager)',
+    'M. Hervé Tsiba (Toyota RAV4 2017)',
+    'Cabinet Médical Espoir (Pièces labo)',
+    'Établissements Ngoma & Fils',
+    'Quincaillerie du Plateau',
+    'Pharmacie Sainte-Thérèse',
+    'Boulangerie La Côte',
+    'Garage Moderne Auto',
+  ];
+  const kinds = ['Conteneur 20 pieds (FCL)', 'Conteneur 40 pieds (HC)', "Véhicule d'occasion (Ro-Ro)"];
+  const statuses = [
+    'Dossier ouvert',
+    'Déclaration SYDONIA déposée',
+    'Visite douane / Liquide',
+    'BAE obtenu & Enlevé',
+  ];
+  const pad = (value: number, size: number) => String(value).padStart(size, '0');
+  return Array.from({ length: total }, (_unused, index) => {
+    const day = pad((index % 28) + 1, 2);
+    const month = pad((index % 12) + 1, 2);
+    const instant = new Date(Date.UTC(2025, 0, 1) + index * 3_600_000).toISOString();
+    return {
+      numero_dossier: `DOS-2026-${pad(index + 1, 5)}`,
+      date_arrivee: `${day}/${month}/${2025 + (index % 2)}`,
+      type_envoi: kinds[index % kinds.length],
+      reference_bl: `MSCU-${pad((index * 7919) % 1_000_000, 6)}`,
+      importateur: importers[index % importers.length],
+      regime_douane: 'IM4 — Mise à la consommation',
+      valeur_caf: 250_000 + ((index * 104_729) % 40_000_000),
+      date_franchise: `${day}/${month}/2026`,
+      statut: statuses[index % statuses.length],
+      observations: `Dossier ${index + 1} : connaissement original et facture commerciale reçus.`,
+      id: `bench-${pad(index, 6)}`,
+      op_uuid: `op-bench-${index}`,
+      version_enregistrement: 1,
+      cree_le: instant,
+      modifie_le: instant,
+      est_exemple: false,
+      est_formation: false,
+    };
+  });
 }
 
-async function createOwner(page: Page): Promise<void> {
-  await page.getByTestId('assistant-proprietaire').waitFor();
-  await page.getByTestId('champ-identifiant').fill('gerant');
-  await page.getByTestId('champ-pin').fill('482915');
-  await page.getByTestId('bouton-creer-proprietaire').click();
-  await page.getByTestId('bouton-verrouiller').waitFor();
+/** Replaces the import files table with `count` of them, in one transaction. */
+async function seedImportFiles(page: Page, count: number): Promise<void> {
+  await runInStore(page, [
+    { store: 'dossiers_transit', op: 'clear' },
+    ...importFiles(count).map((value) => ({ store: 'dossiers_transit', op: 'put' as const, value })),
+  ]);
 }
 
 /** From the click on the module's entry to the frame that paints its first rows. */
@@ -169,52 +166,21 @@ async function oneRun(page: Page): Promise<RunFigures> {
   return { openMs, keystrokeMs };
 }
 
-function cpuModel(): string {
-  try {
-    const line = readFileSync('/proc/cpuinfo', 'utf8')
-      .split('\n')
-      .find((entry) => entry.startsWith('model name'));
-    if (line) return line.slice(line.indexOf(':') + 1).trim();
-  } catch {
-    // Not Linux: the runtime's own name for the processor follows.
-  }
-  return cpus()[0]?.model ?? 'unknown processor';
-}
-
-function withSection(document: string, section: string): string {
-  const start = document.indexOf(SECTION_START);
-  const end = document.indexOf(SECTION_END, start);
-  if (start >= 0 && end >= 0)
-    return document.slice(0, start) + section + document.slice(end + SECTION_END.length);
-  const before = document.trim() === '' ? '# Benchmarks\n' : document.replace(/\n*$/, '\n');
-  return `${before}\n${section}\n`;
-}
-
-interface Conditions {
-  chromiumVersion: string;
-  loadBefore: number;
-  loadAfter: number;
-}
-
 function section(runs: readonly RunFigures[], conditions: Conditions): string {
   const row = (label: string, values: readonly number[], target?: number) => {
-    const { median, min, max } = spreadOf(values);
-    const verdict = target === undefined ? '—' : `≤ ${target}: ${median <= target ? 'met' : 'missed'}`;
-    return `| ${label} | ${formatMs(median)} | ${formatMs(min)}–${formatMs(max)} | ${verdict} |`;
+    const verdict =
+      target === undefined ? '—' : `≤ ${target}: ${spreadOf(values).median <= target ? 'met' : 'missed'}`;
+    return `| ${label} | ${spreadCells(values)} | ${verdict} |`;
   };
   const allKeystrokes = runs.flatMap((run) => run.keystrokeMs);
   const firstKeystrokes = runs.map((run) => run.keystrokeMs[0]!);
   const laterKeystrokes = runs.flatMap((run) => run.keystrokeMs.slice(1));
-  const date = new Date().toISOString().slice(0, 10);
-  const memory = Math.round(totalmem() / 2 ** 30);
   return [
-    SECTION_START,
+    MARKERS.start,
     '## Module workspace with 10,000 records',
     '',
-    `${date}, ${cpuModel()}, ${cpus().length} cores, ${memory} GiB, Chromium ${conditions.chromiumVersion} ` +
-      `(headless) against \`quaivex --headless\`, window 1280×800. ${runs.length} run${runs.length === 1 ? '' : 's'}; ` +
-      'milliseconds, median and spread (fastest–slowest). One-minute load average ' +
-      `${conditions.loadBefore.toFixed(1)} before the runs, ${conditions.loadAfter.toFixed(1)} after.`,
+    `${machineText(conditions.chromiumVersion)} (headless) against \`quaivex --headless\`, window 1280×800. ` +
+      `${runsText(runs.length)}; milliseconds, median and spread (fastest–slowest). ${loadText(conditions)}`,
     '',
     '| Measure | Median (ms) | Spread (ms) | Target (median) |',
     '| --- | ---: | ---: | --- |',
@@ -240,7 +206,7 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
       'The machine is shared: the slowest runs coincide with other work on its two cores (see the load ' +
       'average), so the targets are judged on the median. Reproduce with `make bench` or ' +
       '`scripts/bench.d/workspace.sh` (`BENCH_RUNS` sets the number of runs).',
-    SECTION_END,
+    MARKERS.end,
   ].join('\n');
 }
 
@@ -248,16 +214,16 @@ async function main(): Promise<void> {
   const { values } = parseArgs({
     options: { output: { type: 'string' }, runs: { type: 'string', default: '5' } },
   });
-  const runCount = Number(values.runs);
-  if (!values.output || !Number.isInteger(runCount) || runCount < 1) {
-    throw new Error('usage: workspace.js --output <file.md> [--runs N]');
-  }
+  const usage = 'usage: workspace.js --output <file.md> [--runs N]';
+  const runCount = runCountOf(values.runs, usage);
+  if (!values.output) throw new Error(usage);
   const host = await startHost();
   const browser = await chromium.launch({ ...chromiumLaunchOptions, headless: true });
   try {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 800 }, locale: 'fr-FR' });
+    const page = await browser.newPage({ viewport: viewports.desktop, locale: 'fr-FR' });
     await page.goto(host.url);
-    await createOwner(page);
+    await new AssistantPage(page).createOwner('482915', 'gerant');
+    await lockButton(page).waitFor();
     await seedImportFiles(page, RECORDS);
     const loadBefore = loadavg()[0] ?? 0;
     const runs: RunFigures[] = [];
@@ -275,8 +241,7 @@ async function main(): Promise<void> {
       loadBefore,
       loadAfter: loadavg()[0] ?? 0,
     });
-    const previous = existsSync(values.output) ? readFileSync(values.output, 'utf8') : '';
-    writeFileSync(values.output, withSection(previous, text));
+    writeSection(values.output, text, MARKERS);
     console.log(text);
   } finally {
     await browser.close();
@@ -284,9 +249,6 @@ async function main(): Promise<void> {
   }
 }
 
-setTimeout(() => {
-  console.error(`workspace bench: gave up after ${GIVE_UP_MS / 60_000} minutes`);
-  process.exit(1);
-}, GIVE_UP_MS).unref();
+giveUpAfter('workspace', GIVE_UP_MS);
 
 await main();

@@ -2,28 +2,14 @@
 
 import 'fake-indexeddb/auto';
 import { IDBFactory } from 'fake-indexeddb';
-import type { Clock } from '../platform/instant';
+import { steppingClock } from '../platform/steppingClock';
+import type { SteppingClock } from '../platform/steppingClock';
 import { openLocalStore } from './database';
 import type { LocalStore, OpenOptions } from './database';
 
-export interface ManualClock extends Clock {
-  /** Moves the clock to this instant (earlier ones included). */
-  set(epochMs: number): void;
-}
-
 /** Starts at `startMs` and advances by `stepMs` at each reading (0 keeps it frozen). */
-export function manualClock(startMs = Date.UTC(2026, 10, 29, 8, 0, 0, 0), stepMs = 1): ManualClock {
-  let current = startMs;
-  return {
-    now() {
-      const reading = new Date(current);
-      current += stepMs;
-      return reading;
-    },
-    set(epochMs) {
-      current = epochMs;
-    },
-  };
+export function manualClock(startMs = Date.UTC(2026, 10, 29, 8, 0, 0, 0), stepMs = 1): SteppingClock {
+  return steppingClock(startMs, stepMs);
 }
 
 /** Opens the store over a brand-new, empty IndexedDB. */
