@@ -1,6 +1,6 @@
 // Phones only: Back, the screen's title, and a way home.
 
-import { Icone } from '../Icone';
+import { Icone } from '../../ui/Icone';
 
 export interface BarreContextuelleProps {
   titre: string;

@@ -1,6 +1,6 @@
 // Phones only: the first three modules and "Plus", in four equal columns.
 
-import { Icone } from '../Icone';
+import { Icone } from '../../ui/Icone';
 import { isActive } from '../menus/menuEntries';
 import type { MenuAction, MenuItem } from '../menus/menuEntries';
 import type { NavigationState } from '../navigation/navigationState';

@@ -1,6 +1,6 @@
 // The sidebar: full labels on desktops, short ones in the narrow tablet column, none on phones.
 
-import { Icone } from '../Icone';
+import { Icone } from '../../ui/Icone';
 import { isActive } from '../menus/menuEntries';
 import type { MenuAction, SidebarItem } from '../menus/menuEntries';
 import type { NavigationState } from '../navigation/navigationState';

@@ -3,7 +3,7 @@
 
 import { useLayoutEffect, useRef } from 'react';
 import { application } from '../../catalogue';
-import { Icone } from '../Icone';
+import { Icone } from '../../ui/Icone';
 import { fitTitleElement } from '../../accounts';
 import type { Theme } from '../preferences/theme';
 import { LogoEditeur } from './LogoEditeur';

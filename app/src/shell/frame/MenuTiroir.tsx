@@ -1,7 +1,7 @@
 // A drawer menu: titled sections of entries. The main menu opens under the header at the left, the
 // Plus menu above the bottom bar at the right.
 
-import { Icone } from '../Icone';
+import { Icone } from '../../ui/Icone';
 import { isActive } from '../menus/menuEntries';
 import type { MenuAction, MenuSection } from '../menus/menuEntries';
 import type { NavigationState } from '../navigation/navigationState';

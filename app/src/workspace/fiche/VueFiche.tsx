@@ -2,7 +2,7 @@ import type { ModuleDefinition } from '../../catalogue';
 import { SelecteurOrientation } from '../../documents';
 import type { Orientation } from '../../documents';
 import type { StoredRecord } from '../../store';
-import { Icone } from '../frame/Icone';
+import { Icone } from '../../ui/Icone';
 import { StatusBadge } from '../list/cells';
 import { ficheHeading, ficheItems } from './ficheItems';
 

@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react';
 import type { ModuleDefinition } from '../../catalogue';
 import type { VueModule } from '../types';
-import { Icone } from './Icone';
+import { Icone } from '../../ui/Icone';
 
 interface Props {
   config: ModuleDefinition;

@@ -7,7 +7,7 @@ import type { ModuleLayout, ResolvedCell } from '../../documents';
 import type { StoredRecord } from '../../store';
 import type { AlignmentState } from '../alignment/alignmentMode';
 import { columnLabel, fieldTypeOf } from '../alignment/alignmentMode';
-import { Icone } from '../frame/Icone';
+import { Icone } from '../../ui/Icone';
 import { isSample } from '../rules/kpis';
 import { allSelected } from '../rules/selection';
 import type { SortState } from '../rules/sort';

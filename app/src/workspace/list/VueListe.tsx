@@ -3,7 +3,7 @@ import type { CellOverride, ModuleLayout, OverrideScope } from '../../documents'
 import type { StoredRecord } from '../../store';
 import { BarreAlignement } from '../alignment/BarreAlignement';
 import type { AlignmentState } from '../alignment/alignmentMode';
-import { Icone } from '../frame/Icone';
+import { Icone } from '../../ui/Icone';
 import type { KpiCard } from '../rules/kpis';
 import type { SortState } from '../rules/sort';
 import { ALL_STATUSES, statusFieldOf } from '../rules/visibleList';

@@ -6,7 +6,7 @@ import type { Account, OrganisationIdentity, Rights } from '../../../accounts';
 import { findCountry } from '../../../catalogue';
 import type { ModuleDefinition } from '../../../catalogue';
 import { loadSamples, localStore } from '../../../store';
-import { Icone } from '../../Icone';
+import { Icone } from '../../../ui/Icone';
 import { totalCount } from '../../data/moduleCounts';
 import type { ModuleCounts } from '../../data/moduleCounts';
 import { shortName } from '../../menus/menuEntries';

@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { application } from '../../../catalogue';
 import type { ModuleDefinition } from '../../../catalogue';
 import { EDITEUR } from '../../editeur';
-import { Icone } from '../../Icone';
+import { Icone } from '../../../ui/Icone';
 import { shortName } from '../../menus/menuEntries';
 import { fieldsToFill, mainDocumentName } from './helpContent';
 import './aide.css';

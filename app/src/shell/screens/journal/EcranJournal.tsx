@@ -4,7 +4,7 @@
 import { useEffect, useState } from 'react';
 import { latestEntries, localStore, verifyChain } from '../../../store';
 import type { JournalEntry } from '../../../store';
-import { Icone } from '../../Icone';
+import { Icone } from '../../../ui/Icone';
 import { AUDIT_LIST_SIZE, auditTime, shortDigest, verificationMessage } from './journalFormat';
 import './journal.css';
 

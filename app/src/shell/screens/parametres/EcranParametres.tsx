@@ -2,7 +2,7 @@
 // of forms, and the sample records.
 
 import type { Account, OrganisationIdentity } from '../../../accounts';
-import { Icone } from '../../Icone';
+import { Icone } from '../../../ui/Icone';
 import { SectionAffichage } from './SectionAffichage';
 import { SectionIdentite } from './SectionIdentite';
 import { SectionOrientation } from './SectionOrientation';

@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import type { Account } from '../../../accounts';
 import { clearSamples, loadSamples, localStore } from '../../../store';
-import { Icone } from '../../Icone';
+import { Icone } from '../../../ui/Icone';
 import { FIELD_HEIGHT_BOUNDS, LABEL_GAP_BOUNDS } from '../../preferences/formDisplay';
 import { displayPreferences, useDisplayPreferences } from '../../preferences/useDisplayPreferences';
 import {

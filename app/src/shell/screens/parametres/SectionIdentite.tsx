@@ -4,7 +4,7 @@ import type { FormEvent } from 'react';
 import { IDENTITY_SAVED_MESSAGE, withCountry } from '../../../accounts';
 import type { Account, OrganisationIdentity } from '../../../accounts';
 import { COUNTRIES } from '../../../catalogue';
-import { Icone } from '../../Icone';
+import { Icone } from '../../../ui/Icone';
 import { saveIdentityWithMessage } from './identitySave';
 
 export interface SectionIdentiteProps {

@@ -2,7 +2,7 @@
 
 import { useState } from 'react';
 import { readOrientations, resetOrientations, SelecteurOrientation } from '../../../documents';
-import { Icone } from '../../Icone';
+import { Icone } from '../../../ui/Icone';
 import { ORIENTATION_ROWS, ORIENTATIONS_RESET_MESSAGE, orientationSavedMessage } from './settingsTexts';
 
 export function SectionOrientation({ onMessage }: { onMessage: (message: string) => void }) {

@@ -11,7 +11,7 @@ import {
 } from '../../../accounts';
 import type { Account, IdentityImageRow, OrganisationIdentity } from '../../../accounts';
 import { localStore } from '../../../store';
-import { Icone } from '../../Icone';
+import { Icone } from '../../../ui/Icone';
 import { saveIdentityWithMessage } from './identitySave';
 
 export interface SectionVisuelsProps {
