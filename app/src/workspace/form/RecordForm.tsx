@@ -76,11 +76,7 @@ export function RecordForm(props: RecordFormProps) {
     if (field.type === 'date') {
       return (
         <DateField
-          cle={field.cle}
-          libelle={field.libelle}
-          label={presentation.label}
-          tooltip={presentation.tooltip}
-          obligatoire={field.obligatoire === true}
+          champ={champ}
           inputId={`f-${field.cle}`}
           valeur={textOf(valeur)}
           onValeur={(text) => form.changer(field.cle, text)}

@@ -11,17 +11,15 @@ import {
   today,
 } from '../../../catalogue';
 import type { Clock } from '../../../catalogue';
+import { FieldError, FieldLabel } from '../fields/FormField';
+import type { LaidOutField } from '../layout/fieldLayout';
 import { Calendar } from './Calendar';
 import { dateTextFor, monthToOpen } from './calendarModel';
 import type { CalendarMonth } from './calendarModel';
 import { dateSegmentAt, isDoubleTap } from './segments';
 
 interface DateFieldProps {
-  readonly cle: string;
-  readonly libelle: string;
-  readonly label: string;
-  readonly tooltip: string;
-  readonly obligatoire: boolean;
+  readonly champ: LaidOutField;
   readonly inputId: string;
   readonly valeur: string;
   readonly onValeur: (valeur: string) => void;
@@ -41,7 +39,9 @@ function opensPastRightEdge(field: HTMLElement | null): boolean {
 }
 
 export function DateField(props: DateFieldProps) {
-  const { cle, libelle, obligatoire, inputId, valeur, onValeur, clock = systemClock } = props;
+  const { champ, inputId, valeur, onValeur, clock = systemClock } = props;
+  const { cle, libelle } = champ.field;
+  const obligatoire = champ.field.obligatoire === true;
   const [erreurPropre, setErreurPropre] = useState<string | undefined>();
   const [mois, setMois] = useState<CalendarMonth | null>(null);
   const [versLaDroite, setVersLaDroite] = useState(false);
@@ -99,12 +99,7 @@ export function DateField(props: DateFieldProps) {
   const erreur = erreurPropre ?? props.erreurEnregistrement;
   return (
     <div className="korvel-date" ref={root}>
-      <label className="korvel-form-libelle" htmlFor={inputId} title={props.tooltip}>
-        <span className="korvel-form-libelle-texte">
-          {props.label}
-          {obligatoire ? ' *' : ''}
-        </span>
-      </label>
+      <FieldLabel champ={champ} htmlFor={inputId} />
       <div className={erreur ? 'korvel-date-boite korvel-invalide' : 'korvel-date-boite'}>
         <input
           ref={input}
@@ -174,11 +169,7 @@ export function DateField(props: DateFieldProps) {
           onFermer={() => setMois(null)}
         />
       )}
-      {erreur && (
-        <div className="korvel-form-erreur korvel-erreur" role="alert">
-          {erreur}
-        </div>
-      )}
+      <FieldError erreur={erreur} />
     </div>
   );
 }

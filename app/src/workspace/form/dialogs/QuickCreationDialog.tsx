@@ -82,11 +82,7 @@ export function QuickCreationDialog(props: QuickCreationDialogProps) {
     const { field, presentation } = champ;
     return field.type === 'date' ? (
       <DateField
-        cle={field.cle}
-        libelle={field.libelle}
-        label={presentation.label}
-        tooltip={presentation.tooltip}
-        obligatoire={field.obligatoire === true}
+        champ={champ}
         inputId={`qa-${field.cle}`}
         valeur={textOf(valeurs[field.cle])}
         onValeur={(valeur) => onValeur(field.cle, valeur)}
