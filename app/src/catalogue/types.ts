@@ -102,7 +102,5 @@ export interface Country {
   readonly deviseAffichee: string;
 }
 
-/** Source of the current instant; the local calendar date and year are read from it. */
-export interface Clock {
-  now(): Date;
-}
+// Today's date and year are read, in local time, from the platform's clock.
+export type { Clock } from '../platform/instant';
