@@ -16,7 +16,7 @@ export type { LocalStore, OpenOptions, WriteTransaction } from './database';
 export { saveRecord, deleteRecords } from './records/recordWrites';
 export { readTombstones, mergeTombstones, applyTombstones } from './records/tombstones';
 export { TOMBSTONE_LIMIT, TOMBSTONES_KEY } from './records/tombstoneList';
-export { loadSamples, clearSamples, sampleId } from './records/samples';
+export { loadSamples, clearSamples, sampleId, sampleRecord } from './records/samples';
 export { appendEntry, appendInTransaction, latestEntries, verifyChain } from './journal/journal';
 export { GENESIS_HASH } from './journal/chain';
 export {

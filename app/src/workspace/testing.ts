@@ -1,6 +1,7 @@
 // Test support: the catalogue's samples as stored records, and plain records of a module.
 
-import { computeCalculatedFields, findModule } from '../catalogue';
+import { findModule } from '../catalogue';
+import { sampleRecord } from '../store';
 import type { StoredRecord } from '../store';
 
 export const SAMPLE_INSTANT = '2026-11-29T08:00:00.000Z';
@@ -8,16 +9,7 @@ export const SAMPLE_INSTANT = '2026-11-29T08:00:00.000Z';
 /** The module's samples as load samples stores them: ids ex-<module>-<n>, all stamped at one instant. */
 export function sampleRecords(moduleId: string, instant = SAMPLE_INSTANT): StoredRecord[] {
   const module = findModule(moduleId);
-  return module.exemples.map((sample, index) => ({
-    ...computeCalculatedFields(module, sample),
-    id: `ex-${module.id}-${index + 1}`,
-    op_uuid: `op-ex-${module.id}-${index + 1}`,
-    version_enregistrement: 1,
-    cree_le: instant,
-    modifie_le: instant,
-    est_exemple: true,
-    est_formation: false,
-  }));
+  return module.exemples.map((sample, index) => sampleRecord(module, sample, index + 1, instant));
 }
 
 /** A user record with the given values and modification instant. */

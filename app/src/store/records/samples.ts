@@ -2,6 +2,7 @@
 // whole run and touches no tombstone; neither is one transaction.
 
 import { catalogue, computeCalculatedFields } from '../../catalogue';
+import type { ModuleDefinition, RecordValues } from '../../catalogue';
 import { currentInstant } from '../../platform/instant';
 import { inTransaction } from '../database';
 import type { LocalStore } from '../database';
@@ -13,6 +14,26 @@ export function sampleId(moduleId: string, position: number): string {
   return `ex-${moduleId}-${position}`;
 }
 
+/** The sample at this position (from 1) of the module, as loading the samples stores it at this instant. */
+export function sampleRecord(
+  module: ModuleDefinition,
+  sample: RecordValues,
+  position: number,
+  instant: string,
+): StoredRecord {
+  const id = sampleId(module.id, position);
+  return {
+    ...computeCalculatedFields(module, sample),
+    id,
+    op_uuid: `op-${id}`,
+    version_enregistrement: 1,
+    cree_le: instant,
+    modifie_le: instant,
+    est_exemple: true,
+    est_formation: false,
+  };
+}
+
 /** Writes every sample whose identifier is not stored yet, whatever the stored record holds. */
 export async function loadSamples(store: LocalStore, user: string): Promise<number> {
   const now = currentInstant(store.clock);
@@ -22,19 +43,8 @@ export async function loadSamples(store: LocalStore, user: string): Promise<numb
       const records = tx.objectStore(module.table);
       let count = 0;
       for (const [index, sample] of module.exemples.entries()) {
-        const id = sampleId(module.id, index + 1);
-        if ((await records.getKey(id)) !== undefined) continue;
-        const record: StoredRecord = {
-          ...computeCalculatedFields(module, sample),
-          id,
-          op_uuid: `op-${id}`,
-          version_enregistrement: 1,
-          cree_le: now,
-          modifie_le: now,
-          est_exemple: true,
-          est_formation: false,
-        };
-        await records.put(record);
+        if ((await records.getKey(sampleId(module.id, index + 1))) !== undefined) continue;
+        await records.put(sampleRecord(module, sample, index + 1, now));
         count += 1;
       }
       return count;
