@@ -1,7 +1,7 @@
 // Values a new record receives before the user types anything. Both rules read the injected clock so
 // that they can be checked at a fixed instant.
 
-import { systemClock } from '../platform/instant';
+import { systemClock } from './clock';
 import { today } from './dates';
 import type { AutoRule, Clock } from './types';
 

@@ -1,7 +1,7 @@
 // Calendar dates are ten-character JJ/MM/AAAA texts; the ISO form AAAA-MM-JJ only appears at the edges
 // (date pickers, sorting).
 
-import { systemClock } from '../platform/instant';
+import { systemClock } from './clock';
 import type { Clock, DateCheckResult } from './types';
 
 const DATE_TEXT = /^(\d{2})\/(\d{2})\/(\d{4})$/;

@@ -1,7 +1,7 @@
 // The field-type vocabulary and the values a new record starts with.
 
 import { evaluateAutoRule } from './autoRules';
-import { systemClock } from '../platform/instant';
+import { systemClock } from './clock';
 import { today } from './dates';
 import type { Clock, FieldDefinition, FieldType, ModuleDefinition, RecordValues } from './types';
 

@@ -26,7 +26,7 @@ export {
   moduleTableIndexes,
   MODULE_TABLE_KEY,
 } from './catalogue';
-export { systemClock } from '../platform/instant';
+export { systemClock } from './clock';
 export { readNumber } from './numbers';
 export { autoNumber, evaluateAutoRule } from './autoRules';
 export {

@@ -102,5 +102,7 @@ export interface Country {
   readonly deviseAffichee: string;
 }
 
-// Today's date and year are read, in local time, from the platform's clock.
-export type { Clock } from '../platform/instant';
+/** Source of the current instant; the local calendar date and year are read from it. */
+export interface Clock {
+  now(): Date;
+}
