@@ -11,6 +11,7 @@
 #include "core/name_cleaning.h"
 #include "http/unique_fd.h"
 #include "wifi/json_values.h"
+#include "wifi/sessions.h"
 
 namespace quaivex::wifi {
 namespace {
@@ -23,20 +24,11 @@ bool is_lower_hex(std::string_view text, std::size_t length) {
          });
 }
 
+// The state file holds the public session record plus the token's digest, never the token itself.
 json::object stored_session(const Session& session) {
-  return {
-      {"session_id", session.session_id},
-      {"token_sha256", session.token_sha256},
-      {"compte_id", session.compte_id},
-      {"identifiant", session.identifiant},
-      {"nom_complet", session.nom_complet},
-      {"role", session.role},
-      {"device_label", session.device_label},
-      {"cree_le_ms", session.cree_le_ms},
-      {"derniere_activite_ms", session.derniere_activite_ms},
-      {"expire_le_ms", session.expire_le_ms},
-      {"revoquee", session.revoquee},
-  };
+  json::object stored = session_record(session);
+  stored["token_sha256"] = session.token_sha256;
+  return stored;
 }
 
 // A stored session that is still worth keeping; nullopt for revoked, expired or digest-less ones.
