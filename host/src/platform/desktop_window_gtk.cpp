@@ -31,10 +31,17 @@ constexpr const char* kBridgeScript = R"JS(
 })();
 )JS";
 
+// One command round trip, then wait until the app has left its loading screen: that proves the page's
+// scripts, local database and crypto work inside this engine, not only the bridge.
 constexpr const char* kSmokeProbe = R"JS(
 const statut = JSON.parse(await window.quaivexHote.invoke('etat_serveur_wifi', {}));
-const racine = document.getElementById('root');
-return JSON.stringify({ port: statut.port, actif: statut.actif, texte: racine ? racine.textContent : '' });
+const chargement = () => document.querySelector('[data-testid="ecran-chargement"]') !== null;
+const debut = Date.now();
+while ((chargement() || !document.getElementById('root')?.firstElementChild) && Date.now() - debut < 20000) {
+  await new Promise((fini) => setTimeout(fini, 100));
+}
+const ecrans = [...document.querySelectorAll('[data-testid]')].map((e) => e.getAttribute('data-testid'));
+return JSON.stringify({ port: statut.port, actif: statut.actif, chargement: chargement(), ecrans: ecrans.slice(0, 4) });
 )JS";
 
 struct WindowContext {
