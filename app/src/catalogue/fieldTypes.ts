@@ -44,14 +44,17 @@ export function defaultFieldValue(field: FieldDefinition, clock: Clock = systemC
   }
 }
 
-/** Recomputes every `calcule` field from the given values; other values and the key order are kept. */
+/**
+ * Recomputes every `calcule` field in field order, each formula seeing the results before it (as the
+ * form shows them while typing); other values and the key order are kept.
+ */
 export function computeCalculatedFields(
   module: ModuleDefinition,
   valeurs: RecordValues,
 ): Record<string, unknown> {
   const result: Record<string, unknown> = { ...valeurs };
   for (const field of module.champs) {
-    if (field.type === 'calcule' && field.calcule) result[field.cle] = field.calcule(valeurs);
+    if (field.type === 'calcule' && field.calcule) result[field.cle] = field.calcule(result);
   }
   return result;
 }

@@ -1,6 +1,6 @@
 // The values a form starts from and the derived values it shows and saves.
 
-import { newRecordValues } from '../../../catalogue';
+import { computeCalculatedFields, newRecordValues } from '../../../catalogue';
 import type { Clock, FieldDefinition, ModuleDefinition, RecordValues } from '../../../catalogue';
 
 export type FormValues = Record<string, unknown>;
@@ -16,11 +16,7 @@ export function shownFields(module: ModuleDefinition, values: RecordValues): Fie
 
 /** Every `calcule` field recomputed in field order, each formula seeing the results before it. */
 export function computeValues(module: ModuleDefinition, values: RecordValues): FormValues {
-  const computed: FormValues = { ...values };
-  for (const field of module.champs) {
-    if (field.type === 'calcule' && field.calcule) computed[field.cle] = field.calcule(computed);
-  }
-  return computed;
+  return computeCalculatedFields(module, values);
 }
 
 /**
