@@ -20,6 +20,33 @@ export interface SectionAffichageProps {
   onDonneesModifiees: () => Promise<void>;
 }
 
+interface CurseurProps {
+  id: string;
+  testId: string;
+  libelle: string;
+  bornes: { min: number; max: number };
+  valeur: number;
+  onChange: (valeur: number) => void;
+}
+
+function Curseur({ id, testId, libelle, bornes, valeur, onChange }: CurseurProps) {
+  return (
+    <div className="korvel-champ">
+      <label htmlFor={id}>{libelle}</label>
+      <input
+        id={id}
+        type="range"
+        data-testid={testId}
+        min={bornes.min}
+        max={bornes.max}
+        step={1}
+        value={valeur}
+        onChange={(e) => onChange(Number(e.target.value))}
+      />
+    </div>
+  );
+}
+
 export function SectionAffichage({ compte, onMessage, onDonneesModifiees }: SectionAffichageProps) {
   const { formulaire, telephone } = useDisplayPreferences();
   const [occupe, setOccupe] = useState(false);
@@ -42,43 +69,26 @@ export function SectionAffichage({ compte, onMessage, onDonneesModifiees }: Sect
       <h2 className="korvel-titre-carte">Affichage des formulaires, sauvegardes chiffrées et exemples</h2>
       <div className="korvel-affichage">
         <div className="korvel-affichage-reglages">
-          <div className="korvel-champ">
-            <label htmlFor="slider-hauteur">
-              {sliderLabel('Hauteur', formulaire.hauteurChampPx, telephone)}
-            </label>
-            <input
-              id="slider-hauteur"
-              type="range"
-              data-testid="slider-hauteur-champs"
-              min={FIELD_HEIGHT_BOUNDS.min}
-              max={FIELD_HEIGHT_BOUNDS.max}
-              step={1}
-              value={formulaire.hauteurChampPx}
-              onChange={(e) =>
-                displayPreferences().setFormDisplay({ ...formulaire, hauteurChampPx: Number(e.target.value) })
-              }
-            />
-          </div>
-          <div className="korvel-champ">
-            <label htmlFor="slider-espacement">
-              {sliderLabel('Écart libellé', formulaire.espacementLibellePx, telephone)}
-            </label>
-            <input
-              id="slider-espacement"
-              type="range"
-              data-testid="slider-espacement-libelle"
-              min={LABEL_GAP_BOUNDS.min}
-              max={LABEL_GAP_BOUNDS.max}
-              step={1}
-              value={formulaire.espacementLibellePx}
-              onChange={(e) =>
-                displayPreferences().setFormDisplay({
-                  ...formulaire,
-                  espacementLibellePx: Number(e.target.value),
-                })
-              }
-            />
-          </div>
+          <Curseur
+            id="slider-hauteur"
+            testId="slider-hauteur-champs"
+            libelle={sliderLabel('Hauteur', formulaire.hauteurChampPx, telephone)}
+            bornes={FIELD_HEIGHT_BOUNDS}
+            valeur={formulaire.hauteurChampPx}
+            onChange={(valeur) =>
+              displayPreferences().setFormDisplay({ ...formulaire, hauteurChampPx: valeur })
+            }
+          />
+          <Curseur
+            id="slider-espacement"
+            testId="slider-espacement-libelle"
+            libelle={sliderLabel('Écart libellé', formulaire.espacementLibellePx, telephone)}
+            bornes={LABEL_GAP_BOUNDS}
+            valeur={formulaire.espacementLibellePx}
+            onChange={(valeur) =>
+              displayPreferences().setFormDisplay({ ...formulaire, espacementLibellePx: valeur })
+            }
+          />
         </div>
         <figure className="korvel-affichage-apercu" data-testid="apercu-reglages-form">
           <figcaption>Aperçu immédiat (mémorisé pour votre compte)</figcaption>
