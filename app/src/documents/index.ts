@@ -1,5 +1,5 @@
 // Public surface of the documents layer used by screens: orientation preference and selector, table
-// layout preferences.
+// layout preferences, the document model and its builders, PDF rendering.
 
 export {
   ORIENTATION_KEY,
@@ -46,3 +46,5 @@ export type {
   VerticalAlignment,
 } from './tableLayout';
 export type { PreferenceStorage } from './preferenceStorage';
+export * from './model';
+export * from './pdf';

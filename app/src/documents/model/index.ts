@@ -1,0 +1,10 @@
+export type { DocumentIdentity, DocumentModel, DocumentType } from './types';
+export type { DocumentContext } from './context';
+export type { DocumentRequest } from './buildDocument';
+export type { PageGeometry } from './geometry';
+export { pageGeometry, orientationLabel, formatLabel, tableFontSize } from './geometry';
+export { buildRecordSheet } from './recordSheet';
+export { buildListStatement, listTitle, selectionTitle, statementColumns } from './listStatement';
+export { buildBlankSheet, blankSheetFileName } from './blankSheet';
+export { buildDocument } from './buildDocument';
+export { EMPTY_VALUE_MARK } from './cellText';
