@@ -1,5 +1,6 @@
 // Public surface of the documents layer used by screens: orientation preference and selector, table
-// layout preferences, the document model and its builders, PDF rendering.
+// layout preferences, the document model and its builders, PDF rendering, export, the A4 viewer and
+// printing.
 
 export {
   ORIENTATION_KEY,
@@ -48,3 +49,7 @@ export type {
 export type { PreferenceStorage } from './preferenceStorage';
 export * from './model';
 export * from './pdf';
+export * from './export';
+export * from './print';
+export { VisualiseurA4 } from './preview/VisualiseurA4';
+export type { VisualiseurA4Props } from './preview/VisualiseurA4';
