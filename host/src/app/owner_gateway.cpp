@@ -1,21 +1,11 @@
 #include "app/owner_gateway.h"
 
-#include <sys/random.h>
-
-#include <array>
-#include <stdexcept>
-
 #include "assets/content_security_policy.h"
+#include "core/constant_time.h"
+#include "core/random.h"
 
 namespace quaivex {
 namespace {
-
-bool constant_time_equal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  unsigned char difference = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return difference == 0;
-}
 
 http::Response text_response(int status, std::string body) {
   http::Response response;
@@ -105,20 +95,7 @@ std::string inject_bridge(std::string_view html, std::string_view secret) {
 }
 
 std::string random_secret() {
-  std::array<unsigned char, 32> bytes{};
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-    if (got < 0) throw std::runtime_error("source aléatoire indisponible");
-    filled += static_cast<std::size_t>(got);
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char b : bytes) {
-    hex.push_back(kHex[b >> 4]);
-    hex.push_back(kHex[b & 0x0F]);
-  }
-  return hex;
+  return random_hex(system_random_source(), 32);
 }
 
 }  // namespace quaivex

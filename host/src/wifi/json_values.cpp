@@ -45,23 +45,6 @@ const json::object* object_member(const json::object& object, std::string_view k
   return value != nullptr && value->is_object() ? &value->get_object() : nullptr;
 }
 
-std::string trim(std::string_view text) {
-  const auto is_space = [](char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-  };
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
-
-std::string lower_ascii(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
-
 json::object parse_body(std::string_view body) {
   boost::system::error_code error;
   json::value parsed = json::parse(body, error);

@@ -22,9 +22,6 @@ bool is_true(const json::object& object, std::string_view key);
 // The member when it is an object; nullptr otherwise.
 const json::object* object_member(const json::object& object, std::string_view key);
 
-std::string trim(std::string_view text);
-std::string lower_ascii(std::string_view text);
-
 // The body of a request: an object, or an empty object for anything that is not a JSON object.
 json::object parse_body(std::string_view body);
 

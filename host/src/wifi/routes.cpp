@@ -1,6 +1,6 @@
 #include "wifi/routes.h"
 
-#include "wifi/json_values.h"
+#include "core/text.h"
 
 namespace quaivex::wifi {
 namespace {
@@ -33,7 +33,7 @@ std::string bearer_token(const http::Request& request) {
   const auto value = request.header("authorization");
   if (!value || value->size() < 7 || !(value->starts_with("Bearer ") || value->starts_with("bearer ")))
     return {};
-  return trim(value->substr(7));
+  return std::string(trim(value->substr(7)));
 }
 
 }  // namespace quaivex::wifi

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/constant_time.h"
+#include "core/sha256.h"
+#include "core/text.h"
 #include "http/parser.h"
 #include "wifi/json_values.h"
-#include "wifi/sha256.h"
 
 namespace quaivex::wifi {
 namespace {
@@ -127,7 +129,7 @@ ApiAnswer salt_route(const SharingState& state, std::string_view query) {
 }
 
 ApiAnswer join_route(SharingState& state, const json::object& body, std::int64_t now_ms) {
-  const std::string code = trim(text_or(body, "code"));
+  const std::string code(trim(text_or(body, "code")));
   json::object* invitation = nullptr;
   for (json::value& value : state.invitations) {
     if (value.is_object() && text_or(value.get_object(), "code") == code) {
@@ -182,7 +184,7 @@ ApiAnswer sign_in_route(SharingState& state, SignInThrottle& throttle, const jso
   const std::string new_salt = text_or(body, "nouveau_sel_hex");
   const std::string new_pin = text_or(body, "nouveau_pin_hash_hex");
   const std::string new_password = text_or(body, "nouveau_mdp_hash_hex");
-  const std::string code_invite = trim(text_or(body, "code_invite"));
+  const std::string code_invite(trim(text_or(body, "code_invite")));
   const auto* label_value = body.if_contains("device_label");
   const std::string device_label = first_characters(label_value != nullptr && label_value->is_string()
                                                         ? std::string_view(label_value->get_string())

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <variant>
 
+#include "core/random.h"
 #include "wifi/api_answer.h"
 #include "wifi/sharing_state.h"
 #include "wifi/sign_in_throttle.h"
-#include "wifi/tokens.h"
 
 namespace quaivex::wifi {
 

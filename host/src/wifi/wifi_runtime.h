@@ -12,12 +12,12 @@
 #include <string_view>
 
 #include "assets/embedded_store.h"
+#include "core/random.h"
 #include "core/result.h"
 #include "http/message.h"
 #include "http/server.h"
 #include "wifi/sharing_state.h"
 #include "wifi/sign_in_throttle.h"
-#include "wifi/tokens.h"
 
 namespace quaivex::wifi {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace quaivex::wifi {
+namespace quaivex {
 
 std::array<std::uint8_t, 32> sha256(std::string_view bytes);
 
 // Lower-case hexadecimal of the SHA-256 of `bytes`.
 std::string sha256_hex(std::string_view bytes);
 
-}  // namespace quaivex::wifi
+}  // namespace quaivex

@@ -1,10 +1,10 @@
-#include "wifi/sha256.h"
+#include "core/sha256.h"
 
 #include <bit>
 
-#include "wifi/tokens.h"
+#include "core/text.h"
 
-namespace quaivex::wifi {
+namespace quaivex {
 namespace {
 
 constexpr std::array<std::uint32_t, 64> kRoundConstants = {
@@ -83,4 +83,4 @@ std::string sha256_hex(std::string_view bytes) {
   return lower_hex(digest);
 }
 
-}  // namespace quaivex::wifi
+}  // namespace quaivex
