@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
+import { memoryStorage } from '../platform/memoryStorage';
 import {
+  DRAFT_KEY,
   INITIAL_DRAFT,
   draftFromText,
   draftToText,
@@ -92,20 +94,29 @@ describe('assistant draft', () => {
 
   it('takes each usable field and ignores the rest', () => {
     expect(
-      draftFromText('{"etape":3,"identifiant":"","paysCode":12,"villeSignature":"Pointe-Noire","autre":"x"}'),
+      draftFromText(
+        '{"etape":"2","identifiant":"","paysCode":12,"villeSignature":"Pointe-Noire","autre":"x"}',
+      ),
     ).toEqual({ ...INITIAL_DRAFT, identifiant: '', villeSignature: 'Pointe-Noire' });
-    expect(draftFromText('{"etape":"2"}').etape).toBe(1);
+  });
+
+  it.each([
+    [1, 1],
+    [2, 2],
+    [3, 2],
+    [1.6, 2],
+    [1.4, 1],
+    [0, 1],
+    [-4, 1],
+  ])('takes the stored step %d as step %d', (etape, attendue) => {
+    expect(draftFromText(JSON.stringify({ etape })).etape).toBe(attendue);
   });
 
   it('never stops the assistant when storage fails', () => {
-    const failing = {
-      getItem: () => {
-        throw new Error('refusé');
-      },
-      setItem: () => {
-        throw new Error('plein');
-      },
-    };
+    const failing = memoryStorage(
+      { [DRAFT_KEY]: draftToText({ ...INITIAL_DRAFT, etape: 2 }) },
+      { failReads: true, failWrites: true },
+    );
     expect(readDraft(failing)).toEqual(INITIAL_DRAFT);
     expect(() => writeDraft(INITIAL_DRAFT, failing)).not.toThrow();
   });

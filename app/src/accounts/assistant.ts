@@ -1,6 +1,8 @@
 // The owner set-up assistant's rules: its initial values, its draft and its submission. The PIN is
 // never part of the draft, so nothing secret is left in per-device storage.
 
+import { deviceStorage } from '../platform/storage';
+import type { SafeStorage } from '../platform/storage';
 import { isValidPin } from './credentials';
 import { OWNER_IDENTIFIER_REQUIRED, OWNER_PIN_INVALID } from './accountStore';
 import {
@@ -49,8 +51,13 @@ const TEXT_FIELDS = [
   'signataireFonction',
 ] as const;
 
+/** A stored step brought to the nearest step the assistant has. */
+function nearestStep(value: number): AssistantStep {
+  return value >= 1.5 ? 2 : 1;
+}
+
 /**
- * The initial values with whatever a stored draft holds: `etape` when it is 1 or 2, each other field
+ * The initial values with whatever a stored draft holds: `etape` when it is a number, each other field
  * when it is text. Anything unreadable is ignored.
  */
 export function draftFromText(text: string | null): AssistantDraft {
@@ -64,7 +71,7 @@ export function draftFromText(text: string | null): AssistantDraft {
   }
   if (typeof parsed !== 'object' || parsed === null) return draft;
   const source = parsed as Record<string, unknown>;
-  if (source.etape === 1 || source.etape === 2) draft.etape = source.etape;
+  if (typeof source.etape === 'number') draft.etape = nearestStep(source.etape);
   for (const field of TEXT_FIELDS) {
     const value = source[field];
     if (typeof value === 'string') draft[field] = value;
@@ -79,39 +86,17 @@ export function draftToText(draft: AssistantDraft): string {
   return JSON.stringify(kept);
 }
 
-function deviceStorage(): Storage | undefined {
-  try {
-    return globalThis.localStorage;
-  } catch {
-    return undefined;
-  }
+export function readDraft(storage: SafeStorage = deviceStorage()): AssistantDraft {
+  return draftFromText(storage.read(DRAFT_KEY));
 }
 
-export function readDraft(storage: Pick<Storage, 'getItem'> | undefined = deviceStorage()): AssistantDraft {
-  try {
-    return draftFromText(storage?.getItem(DRAFT_KEY) ?? null);
-  } catch {
-    return { ...INITIAL_DRAFT };
-  }
+/** A full or refused storage only loses the draft. */
+export function writeDraft(draft: AssistantDraft, storage: SafeStorage = deviceStorage()): void {
+  storage.write(DRAFT_KEY, draftToText(draft));
 }
 
-export function writeDraft(
-  draft: AssistantDraft,
-  storage: Pick<Storage, 'setItem'> | undefined = deviceStorage(),
-): void {
-  try {
-    storage?.setItem(DRAFT_KEY, draftToText(draft));
-  } catch {
-    // A full or refused storage only loses the draft.
-  }
-}
-
-export function removeDraft(storage: Pick<Storage, 'removeItem'> | undefined = deviceStorage()): void {
-  try {
-    storage?.removeItem(DRAFT_KEY);
-  } catch {
-    // Same as above: the draft is a convenience.
-  }
+export function removeDraft(storage: SafeStorage = deviceStorage()): void {
+  storage.remove(DRAFT_KEY);
 }
 
 export type AssistantSubmission =

@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { LOCK_REASONS, lockedState, readSessionUid, resumeSession, signedInState } from './session';
+import { memoryStorage } from '../platform/memoryStorage';
+import {
+  LOCK_REASONS,
+  SESSION_KEY,
+  lockedState,
+  readSessionUid,
+  resumeSession,
+  signedInState,
+} from './session';
 import type { Account } from './types';
 
 function account(id: string, actif = true): Account {
@@ -48,13 +56,6 @@ describe('resuming the window session', () => {
   });
 
   it('treats unreadable window storage as no remembered session', () => {
-    const broken = {
-      getItem: () => {
-        throw new Error('refusé');
-      },
-      setItem: () => undefined,
-      removeItem: () => undefined,
-    };
-    expect(readSessionUid(broken)).toBeNull();
+    expect(readSessionUid(memoryStorage({ [SESSION_KEY]: 'a1' }, { failReads: true }))).toBeNull();
   });
 });

@@ -2,6 +2,8 @@
 // account's `id` is kept in per-window storage, so a reload keeps the session and a new window starts
 // locked.
 
+import { windowStorage } from '../platform/storage';
+import type { SafeStorage } from '../platform/storage';
 import type { Account } from './types';
 
 export const SESSION_KEY = 'korvel-session-uid';
@@ -49,41 +51,15 @@ export function lockedState(state: SessionState, raison: string): SessionState {
   return { ...state, verrouille: true, raisonVerrouillage: raison };
 }
 
-/** Per-window storage that may be missing or refuse writes; failures are ignored. */
-export interface SessionStorageLike {
-  getItem(key: string): string | null;
-  setItem(key: string, value: string): void;
-  removeItem(key: string): void;
+export function readSessionUid(storage: SafeStorage = windowStorage()): string | null {
+  return storage.read(SESSION_KEY);
 }
 
-function windowSessionStorage(): SessionStorageLike | undefined {
-  try {
-    return globalThis.sessionStorage;
-  } catch {
-    return undefined;
-  }
+/** A refused write only makes the session end at the next reload; nothing else depends on it. */
+export function rememberSession(id: string, storage: SafeStorage = windowStorage()): void {
+  storage.write(SESSION_KEY, id);
 }
 
-export function readSessionUid(storage = windowSessionStorage()): string | null {
-  try {
-    return storage?.getItem(SESSION_KEY) ?? null;
-  } catch {
-    return null;
-  }
-}
-
-export function rememberSession(id: string, storage = windowSessionStorage()): void {
-  try {
-    storage?.setItem(SESSION_KEY, id);
-  } catch {
-    // The session then lasts until the next reload; nothing else depends on it.
-  }
-}
-
-export function forgetSession(storage = windowSessionStorage()): void {
-  try {
-    storage?.removeItem(SESSION_KEY);
-  } catch {
-    // Storage that refuses a removal refused the write too.
-  }
+export function forgetSession(storage: SafeStorage = windowStorage()): void {
+  storage.remove(SESSION_KEY);
 }

@@ -46,7 +46,6 @@ export type {
   ResolvedCell,
   VerticalAlignment,
 } from './tableLayout';
-export type { PreferenceStorage } from './preferenceStorage';
 export * from './model';
 export * from './pdf';
 export * from './export';

@@ -8,7 +8,7 @@ import {
   resetOrientations,
   setOrientation,
 } from './orientation';
-import { memoryStorage } from './testing';
+import { memoryStorage } from '../platform/memoryStorage';
 
 describe('orientation preference', () => {
   it('recommends landscape for lists and blank sheets only', () => {

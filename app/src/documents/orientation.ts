@@ -1,8 +1,8 @@
 // Portrait or landscape per kind of document, remembered on this device. Lists and blank entry sheets
 // are wide tables, hence landscape by default; everything else is portrait.
 
-import { readJsonPreference, removePreference, writePreference } from './preferenceStorage';
-import type { PreferenceStorage } from './preferenceStorage';
+import { deviceStorage } from '../platform/storage';
+import type { SafeStorage } from '../platform/storage';
 
 export const ORIENTATION_KEY = 'korvel-doc-orientation-v1';
 
@@ -49,11 +49,11 @@ export function sanitiseOrientations(stored: unknown): OrientationPreference {
   };
 }
 
-export function readOrientations(storage?: PreferenceStorage): OrientationPreference {
-  return sanitiseOrientations(readJsonPreference(ORIENTATION_KEY, storage));
+export function readOrientations(storage: SafeStorage = deviceStorage()): OrientationPreference {
+  return sanitiseOrientations(storage.readJson(ORIENTATION_KEY));
 }
 
-export function orientationOf(kind: DocumentKind, storage?: PreferenceStorage): Orientation {
+export function orientationOf(kind: DocumentKind, storage: SafeStorage = deviceStorage()): Orientation {
   return readOrientations(storage)[kind];
 }
 
@@ -61,15 +61,15 @@ export function orientationOf(kind: DocumentKind, storage?: PreferenceStorage): 
 export function setOrientation(
   kind: DocumentKind,
   orientation: Orientation,
-  storage?: PreferenceStorage,
+  storage: SafeStorage = deviceStorage(),
 ): OrientationPreference {
   const next = { ...readOrientations(storage), [kind]: orientation, derniere: orientation };
-  writePreference(ORIENTATION_KEY, JSON.stringify(next), storage);
+  storage.write(ORIENTATION_KEY, JSON.stringify(next));
   return next;
 }
 
-export function resetOrientations(storage?: PreferenceStorage): OrientationPreference {
-  removePreference(ORIENTATION_KEY, storage);
+export function resetOrientations(storage: SafeStorage = deviceStorage()): OrientationPreference {
+  storage.remove(ORIENTATION_KEY);
   return defaultOrientations();
 }
 

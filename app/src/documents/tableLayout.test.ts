@@ -14,7 +14,7 @@ import {
   setOverride,
 } from './tableLayout';
 import type { ModuleLayout } from './tableLayout';
-import { memoryStorage } from './testing';
+import { memoryStorage } from '../platform/memoryStorage';
 
 const stored = (value: unknown) => memoryStorage({ [TABLE_LAYOUT_KEY]: JSON.stringify(value) });
 

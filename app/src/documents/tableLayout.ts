@@ -2,8 +2,8 @@
 // and padding overrides per column or per single cell. Every table resolves a cell through
 // `resolveCell`, so the screen, the list statement and the print agree.
 
-import { readJsonPreference, writePreference } from './preferenceStorage';
-import type { PreferenceStorage } from './preferenceStorage';
+import { deviceStorage } from '../platform/storage';
+import type { SafeStorage } from '../platform/storage';
 
 export const TABLE_LAYOUT_KEY = 'korvel-table-align-v1';
 /** Row identifier of heading cells in cell keys. */
@@ -99,31 +99,31 @@ export function sanitiseModuleLayout(value: unknown): ModuleLayout {
   };
 }
 
-function readStore(storage?: PreferenceStorage): LayoutStore {
-  const stored = readJsonPreference(TABLE_LAYOUT_KEY, storage);
+function readStore(storage: SafeStorage): LayoutStore {
+  const stored = storage.readJson(TABLE_LAYOUT_KEY);
   const layouts: LayoutStore = {};
   if (!isObject(stored)) return layouts;
   for (const [moduleId, layout] of Object.entries(stored)) layouts[moduleId] = sanitiseModuleLayout(layout);
   return layouts;
 }
 
-export function readModuleLayout(moduleId: string, storage?: PreferenceStorage): ModuleLayout {
+export function readModuleLayout(moduleId: string, storage: SafeStorage = deviceStorage()): ModuleLayout {
   return readStore(storage)[moduleId] ?? defaultModuleLayout();
 }
 
 export function saveModuleLayout(
   moduleId: string,
   layout: ModuleLayout,
-  storage?: PreferenceStorage,
+  storage: SafeStorage = deviceStorage(),
 ): ModuleLayout {
   const clean = sanitiseModuleLayout(layout);
   const layouts = readStore(storage);
   layouts[moduleId] = clean;
-  writePreference(TABLE_LAYOUT_KEY, JSON.stringify(layouts), storage);
+  storage.write(TABLE_LAYOUT_KEY, JSON.stringify(layouts));
   return clean;
 }
 
-export function resetModuleLayout(moduleId: string, storage?: PreferenceStorage): ModuleLayout {
+export function resetModuleLayout(moduleId: string, storage: SafeStorage = deviceStorage()): ModuleLayout {
   return saveModuleLayout(moduleId, defaultModuleLayout(), storage);
 }
 

@@ -1,32 +1,8 @@
-// Test support: an in-memory preference storage, optionally failing on writes; sample records, an
-// organisation identity and a document context.
+// Test support: sample records, an organisation identity and a document context.
 
 import { computeCalculatedFields } from '../catalogue';
 import type { ModuleDefinition } from '../catalogue';
 import type { DocumentContext, DocumentIdentity } from './model';
-import type { PreferenceStorage } from './preferenceStorage';
-
-export interface MemoryStorage extends PreferenceStorage {
-  readonly entries: Map<string, string>;
-}
-
-export function memoryStorage(
-  initial: Record<string, string> = {},
-  options: { failWrites?: boolean } = {},
-): MemoryStorage {
-  const entries = new Map(Object.entries(initial));
-  return {
-    entries,
-    getItem: (key) => entries.get(key) ?? null,
-    setItem: (key, value) => {
-      if (options.failWrites) throw new Error('QuotaExceededError');
-      entries.set(key, value);
-    },
-    removeItem: (key) => {
-      entries.delete(key);
-    },
-  };
-}
 
 /** Sample record `index` of a module with its calculated fields, an id and any overrides. */
 export function sampleRecord(

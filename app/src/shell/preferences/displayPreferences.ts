@@ -1,7 +1,8 @@
 // The theme and form display values in force in this window, applied to the document root and kept
 // for the account in force. One instance serves the whole window.
 
-import type { PreferenceStorage } from '../../documents/preferenceStorage';
+import { deviceStorage } from '../../platform/storage';
+import type { SafeStorage } from '../../platform/storage';
 import { formDisplayDefaults, readFormDisplay, storeFormDisplay } from './formDisplay';
 import type { FormDisplay } from './formDisplay';
 import { otherTheme, readTheme, storeTheme } from './theme';
@@ -34,7 +35,7 @@ export interface DisplayPreferences {
 export function createDisplayPreferences(
   root: DisplayRoot,
   telephone: boolean,
-  storage?: PreferenceStorage,
+  storage: SafeStorage = deviceStorage(),
 ): DisplayPreferences {
   let accountId: string | undefined;
   let state: DisplayState = { theme: 'clair', formulaire: formDisplayDefaults(telephone), telephone };

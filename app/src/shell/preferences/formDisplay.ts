@@ -1,8 +1,8 @@
 // Height of input fields and gap between a label and its field. Phones keep values of their own, and
 // old phone entries still holding the desktop defaults are moved to the compact phone defaults.
 
-import { readPreference, writePreference } from '../../documents/preferenceStorage';
-import type { PreferenceStorage } from '../../documents/preferenceStorage';
+import { deviceStorage } from '../../platform/storage';
+import type { SafeStorage } from '../../platform/storage';
 import { accountCopyKey } from './theme';
 
 export interface FormDisplay {
@@ -43,14 +43,10 @@ export function clampFormDisplay(values: FormDisplay): FormDisplay {
 }
 
 /** The stored text a read uses: the account's copy when it exists, else the layout's entry. */
-function sourceText(
-  telephone: boolean,
-  accountId: string | undefined,
-  storage?: PreferenceStorage,
-): string | null {
+function sourceText(telephone: boolean, accountId: string | undefined, storage: SafeStorage): string | null {
   const key = formDisplayKey(telephone);
-  const own = accountId ? readPreference(accountCopyKey(key, accountId), storage) : null;
-  return own ?? readPreference(key, storage);
+  const own = accountId ? storage.read(accountCopyKey(key, accountId)) : null;
+  return own ?? storage.read(key);
 }
 
 function parseObject(text: string | null): Record<string, unknown> | undefined {
@@ -67,7 +63,7 @@ function storedNumber(value: unknown, fallback: number): number {
   return Number.isFinite(number) && number !== 0 ? number : fallback;
 }
 
-function customised(telephone: boolean, accountId: string | undefined, storage?: PreferenceStorage): boolean {
+function customised(telephone: boolean, accountId: string | undefined, storage: SafeStorage): boolean {
   try {
     return parseObject(sourceText(telephone, accountId, storage))?.personnaliseParUtilisateur === true;
   } catch {
@@ -80,19 +76,19 @@ function write(
   personnalise: boolean,
   telephone: boolean,
   accountId: string | undefined,
-  storage?: PreferenceStorage,
+  storage: SafeStorage,
 ): void {
   const stored: StoredFormDisplay = { ...values, personnaliseParUtilisateur: personnalise, versionSchema: 2 };
   const text = JSON.stringify(stored);
   const key = formDisplayKey(telephone);
-  writePreference(key, text, storage);
-  if (accountId) writePreference(accountCopyKey(key, accountId), text, storage);
+  storage.write(key, text);
+  if (accountId) storage.write(accountCopyKey(key, accountId), text);
 }
 
 export function readFormDisplay(
   telephone: boolean,
   accountId?: string,
-  storage?: PreferenceStorage,
+  storage: SafeStorage = deviceStorage(),
 ): FormDisplay {
   const defaults = formDisplayDefaults(telephone);
   try {
@@ -122,7 +118,7 @@ export function storeFormDisplay(
   values: FormDisplay,
   telephone: boolean,
   accountId?: string,
-  storage?: PreferenceStorage,
+  storage: SafeStorage = deviceStorage(),
 ): FormDisplay {
   const clamped = clampFormDisplay(values);
   write(clamped, customised(telephone, accountId, storage), telephone, accountId, storage);

@@ -1,41 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import type { PreferenceStorage } from '../../documents/preferenceStorage';
+import { memoryStorage } from '../../platform/memoryStorage';
 import { createDisplayPreferences } from './displayPreferences';
 import type { DisplayRoot } from './displayPreferences';
 import { readFormDisplay, storeFormDisplay } from './formDisplay';
 import { readTheme, storeTheme } from './theme';
-
-class MemoryStorage implements PreferenceStorage {
-  readonly items = new Map<string, string>();
-  constructor(initial: Record<string, string> = {}) {
-    for (const [key, value] of Object.entries(initial)) this.items.set(key, value);
-  }
-  getItem(key: string) {
-    return this.items.get(key) ?? null;
-  }
-  setItem(key: string, value: string) {
-    this.items.set(key, value);
-  }
-  removeItem(key: string) {
-    this.items.delete(key);
-  }
-  json(key: string): unknown {
-    const text = this.items.get(key);
-    return text === undefined ? undefined : JSON.parse(text);
-  }
-}
-
-class BrokenStorage implements PreferenceStorage {
-  getItem(): string | null {
-    throw new Error('refusé');
-  }
-  setItem(): void {
-    throw new Error('refusé');
-  }
-  removeItem(): void {
-    throw new Error('refusé');
-  }
-}
 
 class FakeRoot implements DisplayRoot {
   readonly attributes = new Map<string, string>();
@@ -68,11 +36,11 @@ describe('theme preference', () => {
     ],
     ['the device when another account has a copy', { 'korvel-theme-a2': 'sombre' }, 'a1', 'clair'],
   ])('reads %s', (_label, items, account, expected) => {
-    expect(readTheme(account, new MemoryStorage(items))).toBe(expected);
+    expect(readTheme(account, memoryStorage(items))).toBe(expected);
   });
 
   it('reads clair and ignores writes when storage fails', () => {
-    const broken = new BrokenStorage();
+    const broken = memoryStorage({}, { failReads: true, failWrites: true });
     expect(readTheme('a1', broken)).toBe('clair');
     expect(() => storeTheme('sombre', 'a1', broken)).not.toThrow();
   });
@@ -97,14 +65,14 @@ describe('form display preferences', () => {
       [44, 8],
     ],
   ])('reads %s', (_label, telephone, items, [h, g]) => {
-    expect(readFormDisplay(telephone, undefined, new MemoryStorage(items))).toEqual({
+    expect(readFormDisplay(telephone, undefined, memoryStorage(items))).toEqual({
       hauteurChampPx: h,
       espacementLibellePx: g,
     });
   });
 
   it('rewrites phone entries still holding the desktop defaults, with the account copy', () => {
-    const storage = new MemoryStorage({ 'korvel-form-affichage-android-a1': stored(44, 8) });
+    const storage = memoryStorage({ 'korvel-form-affichage-android-a1': stored(44, 8) });
     expect(readFormDisplay(true, 'a1', storage)).toEqual({ hauteurChampPx: 40, espacementLibellePx: 2 });
     const rewritten = {
       hauteurChampPx: 40,
@@ -112,12 +80,12 @@ describe('form display preferences', () => {
       personnaliseParUtilisateur: false,
       versionSchema: 2,
     };
-    expect(storage.json('korvel-form-affichage-android')).toEqual(rewritten);
-    expect(storage.json('korvel-form-affichage-android-a1')).toEqual(rewritten);
+    expect(storage.readJson('korvel-form-affichage-android')).toEqual(rewritten);
+    expect(storage.readJson('korvel-form-affichage-android-a1')).toEqual(rewritten);
   });
 
   it('prefers the account copy and otherwise takes the device entry', () => {
-    const storage = new MemoryStorage({
+    const storage = memoryStorage({
       'korvel-form-affichage': stored(50, 10),
       'korvel-form-affichage-a1': stored(52, 4),
     });
@@ -126,7 +94,7 @@ describe('form display preferences', () => {
   });
 
   it('stores clamped values and keeps the flag found in the entry a read would use', () => {
-    const storage = new MemoryStorage({
+    const storage = memoryStorage({
       'korvel-form-affichage': stored(44, 8, { personnaliseParUtilisateur: false }),
       'korvel-form-affichage-a1': stored(44, 8, { personnaliseParUtilisateur: true }),
     });
@@ -140,12 +108,12 @@ describe('form display preferences', () => {
       personnaliseParUtilisateur: true,
       versionSchema: 2,
     };
-    expect(storage.json('korvel-form-affichage')).toEqual(expected);
-    expect(storage.json('korvel-form-affichage-a1')).toEqual(expected);
+    expect(storage.readJson('korvel-form-affichage')).toEqual(expected);
+    expect(storage.readJson('korvel-form-affichage-a1')).toEqual(expected);
   });
 
   it('gives the defaults and ignores writes when storage fails', () => {
-    const broken = new BrokenStorage();
+    const broken = memoryStorage({}, { failReads: true, failWrites: true });
     expect(readFormDisplay(true, 'a1', broken)).toEqual({ hauteurChampPx: 40, espacementLibellePx: 2 });
     expect(storeFormDisplay({ hauteurChampPx: 48, espacementLibellePx: 6 }, false, 'a1', broken)).toEqual({
       hauteurChampPx: 48,
@@ -156,7 +124,7 @@ describe('form display preferences', () => {
 
 describe('display preferences of the window', () => {
   function setUp(items: Record<string, string> = {}, telephone = false) {
-    const storage = new MemoryStorage(items);
+    const storage = memoryStorage(items);
     const root = new FakeRoot();
     const display = createDisplayPreferences(root, telephone, storage);
     return { storage, root, display };
@@ -169,11 +137,11 @@ describe('display preferences of the window', () => {
     display.followAccount('a1');
     expect(root.attributes.get('data-theme')).toBe('clair');
     display.switchTheme();
-    expect(storage.getItem('korvel-theme-a1')).toBe('sombre');
+    expect(storage.read('korvel-theme-a1')).toBe('sombre');
     display.switchTheme();
     display.followAccount('a2');
     expect(display.current().theme).toBe('clair');
-    expect(storage.getItem('korvel-theme-a2')).toBe('clair');
+    expect(storage.read('korvel-theme-a2')).toBe('clair');
   });
 
   it('applies the form values as root variables and copies them for a new account', () => {
@@ -183,7 +151,7 @@ describe('display preferences of the window', () => {
     expect(root.variables.get('--korvel-label-gap')).toBe('12px');
     display.followAccount('a2');
     expect(display.current().formulaire).toEqual({ hauteurChampPx: 52, espacementLibellePx: 12 });
-    expect(storage.json('korvel-form-affichage-a2')).toMatchObject({
+    expect(storage.readJson('korvel-form-affichage-a2')).toMatchObject({
       hauteurChampPx: 52,
       espacementLibellePx: 12,
     });
@@ -206,7 +174,7 @@ describe('display preferences of the window', () => {
     const { storage, display } = setUp({}, true);
     display.followAccount('a1');
     display.setFormDisplay({ hauteurChampPx: 48, espacementLibellePx: 6 });
-    expect(storage.json('korvel-form-affichage-android-a1')).toMatchObject({ hauteurChampPx: 48 });
+    expect(storage.readJson('korvel-form-affichage-android-a1')).toMatchObject({ hauteurChampPx: 48 });
     display.resetFormDisplay();
     expect(display.current().formulaire).toEqual({ hauteurChampPx: 40, espacementLibellePx: 2 });
   });

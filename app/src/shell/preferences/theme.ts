@@ -1,7 +1,7 @@
 // The colour theme, kept per device with a copy per account so that each person finds their own.
 
-import { readPreference, writePreference } from '../../documents/preferenceStorage';
-import type { PreferenceStorage } from '../../documents/preferenceStorage';
+import { deviceStorage } from '../../platform/storage';
+import type { SafeStorage } from '../../platform/storage';
 
 export type Theme = 'clair' | 'sombre';
 
@@ -12,17 +12,17 @@ export function accountCopyKey(key: string, accountId: string): string {
 }
 
 /** The account's copy when it holds a theme, else the device's value; `clair` when nothing is readable. */
-export function readTheme(accountId?: string, storage?: PreferenceStorage): Theme {
+export function readTheme(accountId?: string, storage: SafeStorage = deviceStorage()): Theme {
   if (accountId) {
-    const own = readPreference(accountCopyKey(THEME_KEY, accountId), storage);
+    const own = storage.read(accountCopyKey(THEME_KEY, accountId));
     if (own === 'sombre' || own === 'clair') return own;
   }
-  return readPreference(THEME_KEY, storage) === 'sombre' ? 'sombre' : 'clair';
+  return storage.read(THEME_KEY) === 'sombre' ? 'sombre' : 'clair';
 }
 
-export function storeTheme(theme: Theme, accountId?: string, storage?: PreferenceStorage): void {
-  writePreference(THEME_KEY, theme, storage);
-  if (accountId) writePreference(accountCopyKey(THEME_KEY, accountId), theme, storage);
+export function storeTheme(theme: Theme, accountId?: string, storage: SafeStorage = deviceStorage()): void {
+  storage.write(THEME_KEY, theme);
+  if (accountId) storage.write(accountCopyKey(THEME_KEY, accountId), theme);
 }
 
 export function otherTheme(theme: Theme): Theme {

@@ -15,7 +15,7 @@ import { layoutFields } from './layout/fieldLayout';
 import type { LaidOutField } from './layout/fieldLayout';
 import { targetOf, useQuickCreation } from './useQuickCreation';
 import { useRecordForm } from './useRecordForm';
-import { deviceStorage } from './values/drafts';
+import { deviceStorage } from '../../platform/storage';
 import { shownFields } from './values/formValues';
 import './form.css';
 

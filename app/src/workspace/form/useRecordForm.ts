@@ -5,16 +5,12 @@ import type { Clock } from '../../catalogue';
 import type { FormulaireModuleProps, ResultatEcriture } from '../types';
 import { MESSAGE_CREE, MESSAGE_LECTURE_SEULE, MESSAGE_MODIFIE, MESSAGE_NON_APPLIQUE } from './messages';
 import { readDraft, removeDraft, writeDraft } from './values/drafts';
-import type { PreferenceStorage } from './values/drafts';
+import type { SafeStorage } from '../../platform/storage';
 import { baseVersionOf, computeValues, valuesForEdit, valuesForNewRecord } from './values/formValues';
 import type { FormValues } from './values/formValues';
 import { recordToWrite, validateRecord } from './values/validation';
 
-export function useRecordForm(
-  props: FormulaireModuleProps,
-  clock: Clock,
-  storage: PreferenceStorage | undefined,
-) {
+export function useRecordForm(props: FormulaireModuleProps, clock: Clock, storage: SafeStorage) {
   const { config, enregistrement, modeFormation, droits, ecrire, onDirtyChange } = props;
   const editingId = enregistrement ? String(enregistrement.id) : undefined;
   const baseVersion = enregistrement ? baseVersionOf(enregistrement) : undefined;

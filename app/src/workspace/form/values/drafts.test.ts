@@ -1,30 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { draftKey, readDraft, removeDraft, writeDraft } from './drafts';
-import type { PreferenceStorage } from './drafts';
+import { memoryStorage } from '../../../platform/memoryStorage';
 
-function memoryStorage(
-  initial: Record<string, string> = {},
-): PreferenceStorage & { data: Map<string, string> } {
-  const data = new Map(Object.entries(initial));
-  return {
-    data,
-    getItem: (key) => data.get(key) ?? null,
-    setItem: (key, value) => void data.set(key, value),
-    removeItem: (key) => void data.delete(key),
-  };
-}
-
-const failing: PreferenceStorage = {
-  getItem: () => {
-    throw new Error('blocked');
-  },
-  setItem: () => {
-    throw new Error('quota');
-  },
-  removeItem: () => {
-    throw new Error('blocked');
-  },
-};
+const failing = memoryStorage({}, { failReads: true, failWrites: true });
 
 describe('drafts', () => {
   it('keeps ordinary and training drafts apart', () => {
@@ -35,7 +13,7 @@ describe('drafts', () => {
     expect(readDraft(storage, 'module3', false)).toBeUndefined();
     expect(readDraft(storage, 'module3', true)).toEqual({ quantite: 2 });
     removeDraft(storage, 'module3', true);
-    expect(storage.data.size).toBe(0);
+    expect(storage.entries.size).toBe(0);
   });
 
   it.each(['not json', '[1,2]', 'null', '"text"', '42'])('treats %j as no draft', (text) => {
@@ -46,6 +24,5 @@ describe('drafts', () => {
     expect(readDraft(failing, 'module1', false)).toBeUndefined();
     expect(() => writeDraft(failing, 'module1', false, { a: 1 })).not.toThrow();
     expect(() => removeDraft(failing, 'module1', false)).not.toThrow();
-    expect(readDraft(undefined, 'module1', false)).toBeUndefined();
   });
 });

@@ -1,23 +1,10 @@
 // A new record being typed survives leaving the form: its values are kept per device and per module,
 // apart for training, until a new record of that module is saved.
 
-export interface PreferenceStorage {
-  getItem(key: string): string | null;
-  setItem(key: string, value: string): void;
-  removeItem(key: string): void;
-}
+import type { SafeStorage } from '../../../platform/storage';
 
 export function draftKey(moduleId: string, training: boolean): string {
   return `korvel-draft-${moduleId}-${training ? 'form' : 'op'}`;
-}
-
-/** The device's storage, or none where the browser refuses it (private modes, blocked storage). */
-export function deviceStorage(): PreferenceStorage | undefined {
-  try {
-    return globalThis.localStorage ?? undefined;
-  } catch {
-    return undefined;
-  }
 }
 
 function isPlainObject(value: unknown): value is Record<string, unknown> {
@@ -26,42 +13,24 @@ function isPlainObject(value: unknown): value is Record<string, unknown> {
 
 /** The stored draft, or none when it is absent or unreadable. */
 export function readDraft(
-  storage: PreferenceStorage | undefined,
+  storage: SafeStorage,
   moduleId: string,
   training: boolean,
 ): Record<string, unknown> | undefined {
-  try {
-    const text = storage?.getItem(draftKey(moduleId, training));
-    if (!text) return undefined;
-    const parsed: unknown = JSON.parse(text);
-    return isPlainObject(parsed) ? parsed : undefined;
-  } catch {
-    return undefined;
-  }
+  const stored = storage.readJson(draftKey(moduleId, training));
+  return isPlainObject(stored) ? stored : undefined;
 }
 
-/** Best effort: a full or blocked storage must never stop the typing. */
+/** Best effort: a full or blocked storage only loses the draft, never the typing. */
 export function writeDraft(
-  storage: PreferenceStorage | undefined,
+  storage: SafeStorage,
   moduleId: string,
   training: boolean,
   values: Readonly<Record<string, unknown>>,
 ): void {
-  try {
-    storage?.setItem(draftKey(moduleId, training), JSON.stringify(values));
-  } catch {
-    // the draft is a convenience; the values stay in the form
-  }
+  storage.write(draftKey(moduleId, training), JSON.stringify(values));
 }
 
-export function removeDraft(
-  storage: PreferenceStorage | undefined,
-  moduleId: string,
-  training: boolean,
-): void {
-  try {
-    storage?.removeItem(draftKey(moduleId, training));
-  } catch {
-    // an old draft left behind only pre-fills the next new record
-  }
+export function removeDraft(storage: SafeStorage, moduleId: string, training: boolean): void {
+  storage.remove(draftKey(moduleId, training));
 }
