@@ -1,14 +1,20 @@
 import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 
-// The benchmark page: its own entry, built into a folder the bench script names with --outDir, so
-// nothing of it reaches the application bundle.
+// The benchmark pages (record store, documents): their own entries, built into a folder the bench
+// scripts name with --outDir, so nothing of them reaches the application bundle.
 export default defineConfig({
   root: fileURLToPath(new URL('.', import.meta.url)),
   base: './',
   logLevel: 'warn',
   build: {
     emptyOutDir: true,
+    rollupOptions: {
+      input: {
+        store: fileURLToPath(new URL('index.html', import.meta.url)),
+        documents: fileURLToPath(new URL('documents.html', import.meta.url)),
+      },
+    },
     chunkSizeWarningLimit: 4096,
   },
 });
