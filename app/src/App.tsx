@@ -8,7 +8,7 @@ import { ShellDeTravail } from './shell/ShellDeTravail';
 import { useAccountDisplay } from './shell/preferences/useDisplayPreferences';
 import { runStartup } from './shell/startup';
 import type { StartupResult } from './shell/startup';
-import { EnTeteNu } from './shell/startupHeader';
+import { EnTeteNu } from './shell/EnTeteNu';
 
 export function App() {
   const [demarrage, setDemarrage] = useState<StartupResult>();

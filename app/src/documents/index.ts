@@ -15,8 +15,8 @@ export {
   setOrientation,
 } from './orientation';
 export type { DocumentKind, Orientation, OrientationPreference } from './orientation';
-export { SelecteurOrientation } from './OrientationSelector';
-export type { SelecteurOrientationProps } from './OrientationSelector';
+export { SelecteurOrientation } from './SelecteurOrientation';
+export type { SelecteurOrientationProps } from './SelecteurOrientation';
 export {
   DENSITIES,
   HEADER_ROW_ID,
