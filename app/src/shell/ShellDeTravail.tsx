@@ -32,9 +32,13 @@ import {
   initialNavigation,
   leaveWithoutSaving,
   navigate,
+  selectModule,
+  setDirty,
+  setModuleView,
   stayOnForm,
   toggleMainMenu,
   togglePlusMenu,
+  toggleSidebar,
 } from './navigation/navigationState';
 import type { NavigationState, NavigationTarget, Transition } from './navigation/navigationState';
 import { screenOf } from './navigation/screens';
@@ -227,9 +231,7 @@ export function ShellDeTravail({
         redimensionnements={layout.redimensionnements}
         onRetour={demanderRetour}
         onMenu={() => update(toggleMainMenu(navRef.current))}
-        onBarreLaterale={() =>
-          update({ ...navRef.current, barreLateraleMasquee: !navRef.current.barreLateraleMasquee })
-        }
+        onBarreLaterale={() => update(toggleSidebar(navRef.current))}
         onTheme={() => displayPreferences().switchTheme()}
         onParametres={() => allerA('parametres')}
         onVerrouiller={verrouiller}
@@ -281,12 +283,12 @@ export function ShellDeTravail({
                 compte={compte}
                 structure={structure}
                 modeFormation={modeFormation}
-                onDirtyChange={(modifie) => update({ ...navRef.current, modifie })}
-                onVueChange={(vueModule: VueModule) => update({ ...navRef.current, vueModule })}
+                onDirtyChange={(modifie) => update(setDirty(navRef.current, modifie))}
+                onVueChange={(vueModule: VueModule) => update(setModuleView(navRef.current, vueModule))}
                 onEntrainerFormulaire={
                   onActiverFormation
                     ? (moduleId) => {
-                        update({ ...navRef.current, moduleId });
+                        update(selectModule(navRef.current, moduleId));
                         onActiverFormation();
                       }
                     : undefined

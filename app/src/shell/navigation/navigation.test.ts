@@ -9,9 +9,13 @@ import {
   initialNavigation,
   leaveWithoutSaving,
   navigate,
+  selectModule,
+  setDirty,
+  setModuleView,
   stayOnForm,
   toggleMainMenu,
   togglePlusMenu,
+  toggleSidebar,
 } from './navigationState';
 import type { NavigationState, NavigationTarget } from './navigationState';
 import { canReach, SCREENS } from './screens';
@@ -203,6 +207,36 @@ describe('drawer menus', () => {
     const mainAgain = toggleMainMenu(plus);
     expect([mainAgain.menuPrincipalOuvert, mainAgain.menuPlusOuvert]).toEqual([true, false]);
     expect(closeMenus(mainAgain).menuPrincipalOuvert).toBe(false);
+  });
+});
+
+describe('what the workspace and the header report', () => {
+  const inModule = walk([toScreen('aide'), toModule('module2')]);
+  it.each<[string, (etat: NavigationState) => NavigationState, Partial<NavigationState>]>([
+    ['the sidebar hides', toggleSidebar, { barreLateraleMasquee: true }],
+    [
+      'the sidebar shows again',
+      (etat) => toggleSidebar(toggleSidebar(etat)),
+      { barreLateraleMasquee: false },
+    ],
+    ['the form becomes dirty', (etat) => setDirty(etat, true), { modifie: true }],
+    ['the form is saved', (etat) => setDirty(setDirty(etat, true), false), { modifie: false }],
+    ['the record view opens', (etat) => setModuleView(etat, 'fiche'), { vueModule: 'fiche' }],
+    ['training selects a module', (etat) => selectModule(etat, 'module4'), { moduleId: 'module4' }],
+  ])('%s, and nothing else moves', (_label, transition, changed) => {
+    const next = transition(inModule);
+    expect(next).toEqual({ ...inModule, ...changed });
+  });
+
+  it('keeps the same state when a report changes nothing, so the shell does not draw again', () => {
+    expect(setDirty(inModule, false)).toBe(inModule);
+    expect(setModuleView(inModule, 'liste')).toBe(inModule);
+  });
+
+  it('lets the guard see a dirty form reported by the workspace', () => {
+    const held = navigate(setDirty(inModule, true), toScreen('aide'), owner).etat;
+    expect(held.navigationEnAttente).toEqual(toScreen('aide'));
+    expect(held.ecran).toBe('module');
   });
 });
 

@@ -137,3 +137,23 @@ export function togglePlusMenu(etat: NavigationState): NavigationState {
 export function closeMenus(etat: NavigationState): NavigationState {
   return { ...etat, menuPrincipalOuvert: false, menuPlusOuvert: false };
 }
+
+/** Desktop only: hides or shows the sidebar. */
+export function toggleSidebar(etat: NavigationState): NavigationState {
+  return { ...etat, barreLateraleMasquee: !etat.barreLateraleMasquee };
+}
+
+/** The module workspace reports whether its form holds unsaved changes; the guard reads this flag. */
+export function setDirty(etat: NavigationState, modifie: boolean): NavigationState {
+  return etat.modifie === modifie ? etat : { ...etat, modifie };
+}
+
+/** The module workspace reports its sub-view (`liste`, `formulaire`, `fiche`…). */
+export function setModuleView(etat: NavigationState, vueModule: string): NavigationState {
+  return etat.vueModule === vueModule ? etat : { ...etat, vueModule };
+}
+
+/** Changes the module shown without a navigation: no history, no guard, the same visit. */
+export function selectModule(etat: NavigationState, moduleId: string): NavigationState {
+  return { ...etat, moduleId };
+}
