@@ -51,4 +51,6 @@ export * from './pdf';
 export * from './export';
 export * from './print';
 export { VisualiseurA4 } from './preview/VisualiseurA4';
+export { ApercuDocument } from './preview/ApercuDocument';
+export type { ApercuDocumentProps } from './preview/ApercuDocument';
 export type { VisualiseurA4Props } from './preview/VisualiseurA4';

@@ -17,3 +17,4 @@ export {
   printMessage,
 } from './messages';
 export type { OperationResult } from './messages';
+export { exportBlankSheetMessage, exportDocument, printRequestedDocument } from './workflows';

@@ -8,3 +8,4 @@ export { buildListStatement, listTitle, selectionTitle, statementColumns } from 
 export { buildBlankSheet, blankSheetFileName } from './blankSheet';
 export { buildDocument } from './buildDocument';
 export { EMPTY_VALUE_MARK } from './cellText';
+export { documentIdentity } from './identity';
