@@ -2,7 +2,7 @@
 // tombstones, no journal entry.
 
 import { inTransaction } from './database';
-import type { LocalStore } from './database';
+import type { LocalStore, WriteTransaction } from './database';
 import { STORES, requireModuleTable } from './schema';
 import type { KeyedEntry, StoredRecord } from './types';
 
@@ -48,10 +48,33 @@ export function writeMeta(store: LocalStore, cle: string, valeur: unknown): Prom
 }
 
 /**
- * Writes records of a module table exactly as given, replacing those with the same `id` (restore,
- * synchronisation packages, conflict resolution). With `replaceAll` the table is emptied first, in the
- * same transaction.
+ * Writes records of a module table exactly as given inside `tx`, which must cover `table`, replacing
+ * those with the same `id`; with `replaceAll` the table is emptied first. Every write of records as they
+ * are (restore, synchronisation packages, conflict resolution) comes through here. All writes are
+ * queued before waiting: one wait per record would cost a task each on large tables.
  */
+export async function writeRecordsAsIsInTransaction(
+  tx: WriteTransaction,
+  table: string,
+  records: readonly StoredRecord[],
+  options: { replaceAll?: boolean } = {},
+): Promise<void> {
+  requireModuleTable(table);
+  const objectStore = tx.objectStore(table);
+  if (options.replaceAll) await objectStore.clear();
+  const pending: Promise<unknown>[] = [];
+  try {
+    for (const record of records) pending.push(objectStore.put(record));
+  } catch (error) {
+    // A record the store refuses outright (no `id`, not an object) aborts the whole write; the writes
+    // already queued then fail with the transaction and must not surface as unhandled.
+    for (const write of pending) write.catch(() => undefined);
+    throw error;
+  }
+  await Promise.all(pending);
+}
+
+/** Writes records of a module table exactly as given, in a transaction of their own. */
 export async function writeRecordsAsIs(
   store: LocalStore,
   table: string,
@@ -59,9 +82,5 @@ export async function writeRecordsAsIs(
   options: { replaceAll?: boolean } = {},
 ): Promise<void> {
   requireModuleTable(table);
-  await inTransaction(store, [table], async (tx) => {
-    const objectStore = tx.objectStore(table);
-    if (options.replaceAll) await objectStore.clear();
-    for (const record of records) await objectStore.put(record);
-  });
+  await inTransaction(store, [table], (tx) => writeRecordsAsIsInTransaction(tx, table, records, options));
 }

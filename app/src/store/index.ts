@@ -1,5 +1,5 @@
-// Public surface of the local store: the database, record writes, tombstones, samples, journal and
-// plain access.
+// Public surface of the local store: the database, record writes, tombstones, samples, journal,
+// plain access and encrypted backups.
 
 export type {
   ChainVerification,
@@ -27,4 +27,19 @@ export {
   readMeta,
   writeMeta,
   writeRecordsAsIs,
+  writeRecordsAsIsInTransaction,
 } from './access';
+export {
+  BACKUP_ITERATIONS,
+  BACKUP_MEDIA_TYPE,
+  InvalidBackupFileError,
+  STRUCTURE_MEMBER,
+  backupFileBytes,
+  backupFileName,
+  buildPayload,
+  openSealedBackup,
+  parseBackupFile,
+  restorePayload,
+  sealPayload,
+} from './backup';
+export type { BackupPayload, RestoreResult, SealStep, SealedBackup } from './backup';

@@ -1,0 +1,131 @@
+// The backup file: its JSON form (two-space indentation, every byte written as a number) and its name.
+// Bytes stay in typed arrays until they are written: a large backup holds tens of millions of them.
+
+import { application } from '../../catalogue';
+
+export const BACKUP_VERSION = 1;
+export const BACKUP_ALGORITHM = 'AES-256-GCM';
+export const BACKUP_KDF = 'PBKDF2-SHA-256';
+export const BACKUP_ITERATIONS = 600_000;
+export const BACKUP_MEDIA_TYPE = 'application/json';
+
+/** What a backup file carries, with its byte lists as bytes. */
+export interface SealedBackup {
+  iterations: number;
+  sel: Uint8Array;
+  iv: Uint8Array;
+  /** The encrypted payload followed by its 16-byte tag. */
+  donnees: Uint8Array;
+}
+
+export class InvalidBackupFileError extends Error {
+  constructor(raison: string) {
+    super(`Fichier de sauvegarde invalide : ${raison}`);
+    this.name = 'InvalidBackupFileError';
+  }
+}
+
+/** e.g. qvx-sauvegarde-1796131843977.korvel.json */
+export function backupFileName(exportMs: number): string {
+  return `${application.codeCourt.toLowerCase()}-sauvegarde-${exportMs}.korvel.json`;
+}
+
+const encoder = new TextEncoder();
+
+// "    N" for each byte value: the indentation of an element of a member list, then its digits.
+const ELEMENTS = Array.from({ length: 256 }, (_, value) => encoder.encode(`    ${value}`));
+const COMMA = 0x2c;
+const NEWLINE = 0x0a;
+const ELEMENT_END_LENGTH = 2;
+
+function listLength(bytes: Uint8Array): number {
+  let length = Math.max(bytes.length - 1, 0) * ELEMENT_END_LENGTH;
+  for (const value of bytes) length += ELEMENTS[value]!.length;
+  return length;
+}
+
+/**
+ * The file's text as UTF-8 bytes, exactly what `JSON.stringify(file, null, 2)` gives for the file
+ * object, written straight into one buffer.
+ */
+export function backupFileBytes(sealed: SealedBackup): Uint8Array {
+  const head = encoder.encode(
+    `{\n  "version": ${BACKUP_VERSION},\n  "algorithme": "${BACKUP_ALGORITHM}",\n` +
+      `  "kdf": "${BACKUP_KDF}",\n  "iterations": ${sealed.iterations},\n`,
+  );
+  const lists = [
+    ['sel', sealed.sel],
+    ['iv', sealed.iv],
+    ['donnees', sealed.donnees],
+  ] as const;
+  const parts = lists.map(([name, bytes], index) => ({
+    open: encoder.encode(bytes.length === 0 ? `  "${name}": [` : `  "${name}": [\n`),
+    bytes,
+    close: encoder.encode(
+      `${bytes.length === 0 ? '' : '\n  '}]${index === lists.length - 1 ? '\n}' : ',\n'}`,
+    ),
+  }));
+  let total = head.length;
+  for (const part of parts) {
+    total += part.open.length + listLength(part.bytes) + part.close.length;
+  }
+  const out = new Uint8Array(total);
+  let at = 0;
+  const put = (chunk: Uint8Array) => {
+    out.set(chunk, at);
+    at += chunk.length;
+  };
+  put(head);
+  for (const part of parts) {
+    put(part.open);
+    // Byte by byte rather than `set`: the pieces are a few bytes long and there are millions of them.
+    const { bytes } = part;
+    for (let index = 0; index < bytes.length; index += 1) {
+      if (index > 0) {
+        out[at] = COMMA;
+        out[at + 1] = NEWLINE;
+        at += 2;
+      }
+      const element = ELEMENTS[bytes[index]!]!;
+      for (let k = 0; k < element.length; k += 1) out[at + k] = element[k]!;
+      at += element.length;
+    }
+    put(part.close);
+  }
+  return out;
+}
+
+function byteList(value: unknown, member: string): Uint8Array {
+  if (!Array.isArray(value)) throw new InvalidBackupFileError(`« ${member} » n’est pas une liste.`);
+  const bytes = new Uint8Array(value.length);
+  for (let index = 0; index < value.length; index += 1) {
+    const element: unknown = value[index];
+    if (typeof element !== 'number' || !Number.isInteger(element) || element < 0 || element > 255) {
+      throw new InvalidBackupFileError(`« ${member} » contient autre chose que des octets.`);
+    }
+    bytes[index] = element;
+  }
+  return bytes;
+}
+
+/**
+ * Reads a backup file's text. `version`, `algorithme` and `kdf` are not read; a missing or zero
+ * `iterations` means 600,000.
+ */
+export function parseBackupFile(text: string): SealedBackup {
+  const file: unknown = JSON.parse(text);
+  if (typeof file !== 'object' || file === null || Array.isArray(file)) {
+    throw new InvalidBackupFileError('le contenu n’est pas un objet JSON.');
+  }
+  const fields = file as Record<string, unknown>;
+  const iterations = fields.iterations ?? 0;
+  if (typeof iterations !== 'number' || !Number.isSafeInteger(iterations) || iterations < 0) {
+    throw new InvalidBackupFileError('« iterations » n’est pas un entier positif.');
+  }
+  return {
+    iterations: iterations === 0 ? BACKUP_ITERATIONS : iterations,
+    sel: byteList(fields.sel, 'sel'),
+    iv: byteList(fields.iv, 'iv'),
+    donnees: byteList(fields.donnees, 'donnees'),
+  };
+}
