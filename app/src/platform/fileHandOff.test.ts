@@ -67,6 +67,23 @@ describe('file hand-off through the desktop host', () => {
   });
 });
 
+describe('bytes handed to the host', () => {
+  it.each([0, 1, 2, 3, 49_151, 49_152, 49_153, 100_000])(
+    'sends %i bytes as the same base64 as Node',
+    async (length) => {
+      const invoke = installHost(async () => '/tmp/a.json');
+      const octets = Uint8Array.from({ length }, (_, i) => (i * 31 + 7) % 256);
+      await handOffFile(
+        { nomFichier: 'a.json', typeMedia: 'application/json', octets, ouvrirApres: false },
+        QUAIVEX,
+      );
+      expect(invoke.mock.calls[0]?.[1]).toMatchObject({
+        contenuBase64: Buffer.from(octets).toString('base64'),
+      });
+    },
+  );
+});
+
 describe('file hand-off as a browser download', () => {
   let created: Blob[];
   let revoked: string[];
@@ -108,6 +125,15 @@ describe('file hand-off as a browser download', () => {
   it('keeps every byte of binary content', async () => {
     await handOffFile(file('x.pdf', '/wD+\nAQ=='), QUAIVEX);
     expect([...new Uint8Array(await created[0]!.arrayBuffer())]).toEqual([0xff, 0x00, 0xfe, 0x01]);
+  });
+
+  it('downloads bytes given as they are', async () => {
+    const octets = Uint8Array.from([0xff, 0x00, 0x7b, 0x0a]);
+    await handOffFile(
+      { nomFichier: 'a.json', typeMedia: 'application/json', octets, ouvrirApres: false },
+      QUAIVEX,
+    );
+    expect([...new Uint8Array(await created[0]!.arrayBuffer())]).toEqual([...octets]);
   });
 
   it('reports content that cannot be decoded, and offers nothing', async () => {

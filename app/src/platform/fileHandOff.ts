@@ -3,14 +3,21 @@
 
 import { enregistrerFichierLocal, hasHost } from './host';
 
-export interface FichierARemettre {
+interface FichierCommun {
   readonly nomFichier: string;
   /** Media type of the browser download, e.g. "application/pdf". */
   readonly typeMedia: string;
-  readonly contenuBase64: string;
   /** Opens the saved file afterwards; without the host it has no effect. */
   readonly ouvrirApres: boolean;
 }
+
+/**
+ * The content as base64, or as bytes for large files (a backup of 100,000 records is hundreds of
+ * megabytes): a download then takes the bytes as they are, and only the host's command, which carries
+ * text, gets them as base64.
+ */
+export type FichierARemettre = FichierCommun &
+  ({ readonly contenuBase64: string } | { readonly octets: Uint8Array<ArrayBuffer> });
 
 export interface ResultatFichier {
   readonly ok: boolean;
@@ -34,6 +41,27 @@ export function applicationFolderName(nomApplication: string): string {
   return cleaned || DEFAULT_FOLDER;
 }
 
+// A multiple of 3 bytes, so that the base64 of each slice joins without padding in between.
+const BASE64_SLICE_BYTES = 3 * 0x4000;
+
+/** Base64 of bytes, slice by slice: one character per byte in a single call would overflow the stack. */
+export function encodeBase64(bytes: Uint8Array): string {
+  const parts: string[] = [];
+  for (let start = 0; start < bytes.length; start += BASE64_SLICE_BYTES) {
+    const slice = bytes.subarray(start, start + BASE64_SLICE_BYTES);
+    parts.push(btoa(String.fromCharCode(...slice)));
+  }
+  return parts.join('');
+}
+
+function base64Of(fichier: FichierARemettre): string {
+  return 'octets' in fichier ? encodeBase64(fichier.octets) : fichier.contenuBase64;
+}
+
+function bytesOf(fichier: FichierARemettre): Uint8Array<ArrayBuffer> {
+  return 'octets' in fichier ? fichier.octets : decodeBase64(fichier.contenuBase64);
+}
+
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
@@ -43,7 +71,7 @@ async function saveThroughHost(fichier: FichierARemettre, dossierApp: string): P
     const chemin = await enregistrerFichierLocal({
       dossierApp,
       nomFichier: fichier.nomFichier,
-      contenuBase64: fichier.contenuBase64,
+      contenuBase64: base64Of(fichier),
       ouvrirApres: fichier.ouvrirApres,
     });
     return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
@@ -61,7 +89,7 @@ function decodeBase64(text: string): Uint8Array<ArrayBuffer> {
 
 function offerDownload(fichier: FichierARemettre): ResultatFichier {
   try {
-    const blob = new Blob([decodeBase64(fichier.contenuBase64)], { type: fichier.typeMedia });
+    const blob = new Blob([bytesOf(fichier)], { type: fichier.typeMedia });
     const url = URL.createObjectURL(blob);
     const lien = document.createElement('a');
     lien.href = url;

@@ -48,7 +48,7 @@ function listLength(bytes: Uint8Array): number {
  * The file's text as UTF-8 bytes, exactly what `JSON.stringify(file, null, 2)` gives for the file
  * object, written straight into one buffer.
  */
-export function backupFileBytes(sealed: SealedBackup): Uint8Array {
+export function backupFileBytes(sealed: SealedBackup): Uint8Array<ArrayBuffer> {
   const head = encoder.encode(
     `{\n  "version": ${BACKUP_VERSION},\n  "algorithme": "${BACKUP_ALGORITHM}",\n` +
       `  "kdf": "${BACKUP_KDF}",\n  "iterations": ${sealed.iterations},\n`,
