@@ -2,12 +2,14 @@
 // It owns where the window stands (screen, module, history, menus) and the per-module counts.
 
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { rightsOfRole } from '../accounts';
+import { identityFromStored, rightsOfRole } from '../accounts';
 import type { Account, OrganisationIdentity } from '../accounts';
 import { catalogue, findModule } from '../catalogue';
 import { localStore } from '../store';
 import { BACK_MODULE_EVENT } from '../workspace';
 import type { VueModule } from '../workspace';
+import { DialogueSauvegarde } from './backup/DialogueSauvegarde';
+import type { OuvertureSauvegarde } from './backup/DialogueSauvegarde';
 import { readModuleCounts } from './data/moduleCounts';
 import type { ModuleCounts } from './data/moduleCounts';
 import { BarreContextuelle } from './frame/BarreContextuelle';
@@ -105,6 +107,13 @@ export function ShellDeTravail({
   const [comptages, setComptages] = useState<ModuleCounts>({});
   const [messageParametres, setMessageParametres] = useState('');
   const [resultatJournal, setResultatJournal] = useState('');
+  const [sauvegarde, setSauvegardeState] = useState<OuvertureSauvegarde | null>(null);
+  const sauvegardeOuverte = useRef(false);
+  // The Back handler reads the ref: it is registered once and must see the dialog as it is now.
+  const setSauvegarde = useCallback((ouverture: OuvertureSauvegarde | null) => {
+    sauvegardeOuverte.current = ouverture !== null;
+    setSauvegardeState(ouverture);
+  }, []);
 
   const droits = useMemo(() => rightsOfRole(compte.role), [compte.role]);
   const access = useMemo(() => ({ droits, secondaire: modeSecondaire }), [droits, modeSecondaire]);
@@ -180,12 +189,13 @@ export function ShellDeTravail({
       const step = backStep({
         calendrierOuvert: calendarOpen(),
         dialogueProtectionOuvert: current.navigationEnAttente !== null,
-        dialogueSauvegardeOuvert: false,
+        dialogueSauvegardeOuvert: sauvegardeOuverte.current,
         conflitsEnAttente: false,
         menuOuvert: current.menuPrincipalOuvert || current.menuPlusOuvert,
       });
       if (step === 'fermer-calendrier') window.dispatchEvent(new Event(BACK_CALENDAR_EVENT));
       else if (step === 'fermer-dialogue-protection') update(stayOnForm(current));
+      else if (step === 'fermer-dialogue-sauvegarde') setSauvegarde(null);
       else if (step === 'fermer-menus') update(closeMenus(current));
       else if (step === 'demander-au-module') {
         const notHandled = window.dispatchEvent(new Event(BACK_MODULE_EVENT, { cancelable: true }));
@@ -194,7 +204,7 @@ export function ShellDeTravail({
     };
     window.addEventListener(BACK_EVENT, onBack);
     return () => window.removeEventListener(BACK_EVENT, onBack);
-  }, [commit, update]);
+  }, [commit, update, setSauvegarde]);
 
   const menuContext: MenuContext = {
     ...access,
@@ -304,6 +314,7 @@ export function ShellDeTravail({
                 message={messageParametres}
                 onMessage={setMessageParametres}
                 onDonneesModifiees={rafraichirComptages}
+                onSauvegarde={setSauvegarde}
               />
             ) : null}
             {nav.ecran === 'journal' ? (
@@ -320,6 +331,20 @@ export function ShellDeTravail({
           </div>
         </main>
       </div>
+      {sauvegarde ? (
+        <DialogueSauvegarde
+          ouverture={sauvegarde}
+          structure={structure}
+          identifiant={compte.identifiant}
+          onFermer={() => setSauvegarde(null)}
+          onTerminee={(message, restauration) => {
+            setSauvegarde(null);
+            setMessageParametres(message);
+            if (restauration?.structure) onStructureChange(identityFromStored(restauration.structure));
+            if (restauration) void rafraichirComptages();
+          }}
+        />
+      ) : null}
       {nav.navigationEnAttente ? (
         <DialogueProtection
           onContinuer={() => update(stayOnForm(navRef.current))}

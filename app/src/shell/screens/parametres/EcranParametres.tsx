@@ -3,6 +3,7 @@
 
 import type { Account, OrganisationIdentity } from '../../../accounts';
 import { Icone } from '../../../ui/Icone';
+import type { OuvertureSauvegarde } from '../../backup/DialogueSauvegarde';
 import { SectionAffichage } from './SectionAffichage';
 import { SectionIdentite } from './SectionIdentite';
 import { SectionOrientation } from './SectionOrientation';
@@ -17,6 +18,8 @@ export interface EcranParametresProps {
   message: string;
   onMessage: (message: string) => void;
   onDonneesModifiees: () => Promise<void>;
+  /** Opens the backup dialog, which the shell holds above every screen. */
+  onSauvegarde: (ouverture: OuvertureSauvegarde) => void;
 }
 
 const RUBRIQUES = [
@@ -70,7 +73,12 @@ export function EcranParametres(props: EcranParametresProps) {
         onMessage={onMessage}
       />
       <SectionOrientation onMessage={onMessage} />
-      <SectionAffichage compte={compte} onMessage={onMessage} onDonneesModifiees={props.onDonneesModifiees} />
+      <SectionAffichage
+        compte={compte}
+        onMessage={onMessage}
+        onDonneesModifiees={props.onDonneesModifiees}
+        onSauvegarde={props.onSauvegarde}
+      />
     </div>
   );
 }

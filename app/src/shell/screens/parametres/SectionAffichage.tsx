@@ -3,7 +3,9 @@
 import { useState } from 'react';
 import type { Account } from '../../../accounts';
 import { clearSamples, loadSamples, localStore } from '../../../store';
+import { ChoixFichier } from '../../../ui/ChoixFichier';
 import { Icone } from '../../../ui/Icone';
+import type { OuvertureSauvegarde } from '../../backup/DialogueSauvegarde';
 import { FIELD_HEIGHT_BOUNDS, LABEL_GAP_BOUNDS } from '../../preferences/formDisplay';
 import { displayPreferences, useDisplayPreferences } from '../../preferences/useDisplayPreferences';
 import {
@@ -18,6 +20,7 @@ export interface SectionAffichageProps {
   compte: Account;
   onMessage: (message: string) => void;
   onDonneesModifiees: () => Promise<void>;
+  onSauvegarde: (ouverture: OuvertureSauvegarde) => void;
 }
 
 interface CurseurProps {
@@ -47,7 +50,15 @@ function Curseur({ id, testId, libelle, bornes, valeur, onChange }: CurseurProps
   );
 }
 
-export function SectionAffichage({ compte, onMessage, onDonneesModifiees }: SectionAffichageProps) {
+export const BACKUP_FILE_ACCEPT = 'application/json,.json';
+export const BACKUP_READ_FAILED = 'Lecture du fichier de sauvegarde impossible.';
+
+export function SectionAffichage({
+  compte,
+  onMessage,
+  onDonneesModifiees,
+  onSauvegarde,
+}: SectionAffichageProps) {
   const { formulaire, telephone } = useDisplayPreferences();
   const [occupe, setOccupe] = useState(false);
 
@@ -61,6 +72,14 @@ export function SectionAffichage({ compte, onMessage, onDonneesModifiees }: Sect
       onMessage(`Opération impossible : ${error instanceof Error ? error.message : String(error)}`);
     } finally {
       setOccupe(false);
+    }
+  };
+
+  const restaurer = async (fichier: File) => {
+    try {
+      onSauvegarde({ mode: 'import', fichierTexte: await fichier.text() });
+    } catch {
+      onMessage(BACKUP_READ_FAILED);
     }
   };
 
@@ -108,6 +127,23 @@ export function SectionAffichage({ compte, onMessage, onDonneesModifiees }: Sect
           <Icone nom="actualiser" />
           {resetLabel(telephone)}
         </button>
+        <button
+          type="button"
+          className="korvel-btn"
+          data-testid="btn-exporter-sauvegarde"
+          onClick={() => onSauvegarde({ mode: 'export' })}
+        >
+          <Icone nom="sauvegarde" />
+          Exporter sauvegarde AES-256-GCM
+        </button>
+        <ChoixFichier
+          accept={BACKUP_FILE_ACCEPT}
+          testId="btn-restaurer-sauvegarde"
+          onFichier={(fichier) => void restaurer(fichier)}
+        >
+          <Icone nom="importer" />
+          Restaurer sauvegarde
+        </ChoixFichier>
         <button
           type="button"
           className="korvel-btn"
