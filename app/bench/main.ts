@@ -18,6 +18,7 @@ import type { LocalStore } from '../src/store';
 import { steppingClock } from '../src/platform/steppingClock';
 import { verifyOrderedEntries } from '../src/store/journal/chain';
 import { readJournal } from '../src/store/journal/journal';
+import './backup';
 import type { StoreBench } from './api';
 import { DOSSIER_TABLE, dossierValues, journalInput, storedDossier, tombstone } from './records';
 
