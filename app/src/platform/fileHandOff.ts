@@ -3,21 +3,23 @@
 
 import { enregistrerFichierLocal, hasHost } from './host';
 
-interface FichierCommun {
+export interface FichierARemettre {
   readonly nomFichier: string;
   /** Media type of the browser download, e.g. "application/pdf". */
   readonly typeMedia: string;
+  readonly contenuBase64: string;
   /** Opens the saved file afterwards; without the host it has no effect. */
   readonly ouvrirApres: boolean;
 }
 
 /**
- * The content as base64, or as bytes for large files (a backup of 100,000 records is hundreds of
- * megabytes): a download then takes the bytes as they are, and only the host's command, which carries
- * text, gets them as base64.
+ * The same file with its content as bytes, for large files (a backup of 100,000 records is hundreds
+ * of megabytes): a download then takes the bytes as they are, and only the host's command, which
+ * carries text, gets them as base64.
  */
-export type FichierARemettre = FichierCommun &
-  ({ readonly contenuBase64: string } | { readonly octets: Uint8Array<ArrayBuffer> });
+export interface FichierEnOctets extends Omit<FichierARemettre, 'contenuBase64'> {
+  readonly octets: Uint8Array<ArrayBuffer>;
+}
 
 export interface ResultatFichier {
   readonly ok: boolean;
@@ -54,11 +56,11 @@ export function encodeBase64(bytes: Uint8Array): string {
   return parts.join('');
 }
 
-function base64Of(fichier: FichierARemettre): string {
+function base64Of(fichier: FichierARemettre | FichierEnOctets): string {
   return 'octets' in fichier ? encodeBase64(fichier.octets) : fichier.contenuBase64;
 }
 
-function bytesOf(fichier: FichierARemettre): Uint8Array<ArrayBuffer> {
+function bytesOf(fichier: FichierARemettre | FichierEnOctets): Uint8Array<ArrayBuffer> {
   return 'octets' in fichier ? fichier.octets : decodeBase64(fichier.contenuBase64);
 }
 
@@ -66,7 +68,10 @@ function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
-async function saveThroughHost(fichier: FichierARemettre, dossierApp: string): Promise<ResultatFichier> {
+async function saveThroughHost(
+  fichier: FichierARemettre | FichierEnOctets,
+  dossierApp: string,
+): Promise<ResultatFichier> {
   try {
     const chemin = await enregistrerFichierLocal({
       dossierApp,
@@ -87,7 +92,7 @@ function decodeBase64(text: string): Uint8Array<ArrayBuffer> {
   return bytes;
 }
 
-function offerDownload(fichier: FichierARemettre): ResultatFichier {
+function offerDownload(fichier: FichierARemettre | FichierEnOctets): ResultatFichier {
   try {
     const blob = new Blob([bytesOf(fichier)], { type: fichier.typeMedia });
     const url = URL.createObjectURL(blob);
@@ -118,7 +123,7 @@ function offerDownload(fichier: FichierARemettre): ResultatFichier {
  * failure comes back as `ok` false with the message to show.
  */
 export async function handOffFile(
-  fichier: FichierARemettre,
+  fichier: FichierARemettre | FichierEnOctets,
   application: { readonly nom: string },
 ): Promise<ResultatFichier> {
   if (hasHost()) return saveThroughHost(fichier, applicationFolderName(application.nom));

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { FichierARemettre, ResultatFichier } from '../../platform/fileHandOff';
+import type { FichierEnOctets, ResultatFichier } from '../../platform/fileHandOff';
 import {
   STORES,
   backupFileBytes,
@@ -44,8 +44,8 @@ async function quickBackupText(store: LocalStore): Promise<string> {
 }
 
 function recordingHandOff(result: Partial<ResultatFichier> = {}) {
-  const files: FichierARemettre[] = [];
-  const handOff = async (fichier: FichierARemettre): Promise<ResultatFichier> => {
+  const files: FichierEnOctets[] = [];
+  const handOff = async (fichier: FichierEnOctets): Promise<ResultatFichier> => {
     files.push(fichier);
     return { ok: true, chemin: '/docs/x', message: 'Fichier enregistré dans : /docs/x', ...result };
   };
@@ -103,7 +103,7 @@ describe('export', () => {
       const [, exportMs] = /^qvx-sauvegarde-(\d+)\.korvel\.json$/.exec(file.nomFichier) ?? [];
       expect(Number(exportMs)).toBeGreaterThan(T0);
       expect(Number(exportMs)).toBeLessThan(T0 + 100);
-      const text = new TextDecoder().decode('octets' in file ? file.octets : new Uint8Array());
+      const text = new TextDecoder().decode(file.octets);
 
       const elsewhere = await openFreshStore();
       const restored = await submitImport({ store: elsewhere }, PHRASE, text, undefined);

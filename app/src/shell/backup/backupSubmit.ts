@@ -3,7 +3,7 @@
 
 import { application } from '../../catalogue';
 import { handOffFile } from '../../platform/fileHandOff';
-import type { FichierARemettre, ResultatFichier } from '../../platform/fileHandOff';
+import type { FichierEnOctets, ResultatFichier } from '../../platform/fileHandOff';
 import {
   BACKUP_MEDIA_TYPE,
   backupFileBytes,
@@ -42,7 +42,7 @@ export interface SubmitContext {
   /** Closing the dialog aborts: the work stops at the next step and writes nothing. */
   readonly signal?: AbortSignal;
   readonly onStep?: (step: SealStep) => void;
-  readonly handOff?: (fichier: FichierARemettre) => Promise<ResultatFichier>;
+  readonly handOff?: (fichier: FichierEnOctets) => Promise<ResultatFichier>;
 }
 
 /** Counted in characters as a person types them, not in UTF-16 units. */
@@ -58,7 +58,7 @@ export async function submitExport(
   structure: unknown,
 ): Promise<SubmitOutcome> {
   if (!phraseLongEnough(phrase)) return { type: 'erreur', erreur: PHRASE_TOO_SHORT };
-  let fichier: FichierARemettre;
+  let fichier: FichierEnOctets;
   try {
     const payload = await buildPayload(context.store, structure);
     const sealed = await sealPayload(payload, phrase, { onStep: context.onStep });
@@ -73,7 +73,7 @@ export async function submitExport(
     const message = error instanceof Error ? error.message : '';
     return { type: 'erreur', erreur: message || EXPORT_FAILED };
   }
-  const handOff = context.handOff ?? ((file: FichierARemettre) => handOffFile(file, application));
+  const handOff = context.handOff ?? ((file: FichierEnOctets) => handOffFile(file, application));
   const result = await handOff(fichier);
   return { type: 'terminee', message: result.ok ? EXPORT_DONE_PREFIX + result.message : result.message };
 }
