@@ -8,8 +8,8 @@ import { sampleRecords } from '../testing';
 import type { EcritureEnregistrement, ResultatEcriture } from '../types';
 import { buildCsvText } from './csvExport';
 import { matchHeadings, parseCsvNumber } from './csvRecords';
-import { decodeCsvBytes, detectSeparator, splitCsvCells, splitCsvLines } from './csvParse';
-import { importCsvText } from './importCsv';
+import { decodeCsvBytes, detectSeparator, splitCsvCells } from './csvParse';
+import { importCsvText, readCsvLines } from './importCsv';
 import { MESSAGE_IMPORT_ILLISIBLE, MESSAGE_IMPORT_VIDE } from './messages';
 
 const module1 = findModule('module1');
@@ -41,8 +41,8 @@ describe('CSV lines and cells', () => {
     ['blank lines', '\r\na;b\r\n   \r\n\r\nc;d\n\n', ['a;b', 'c;d']],
     ['quoted line break', 'a;b\r\n"x\r\ny";"p\nq"\r\nz;w', ['a;b', '"x\r\ny";"p\nq"', 'z;w']],
     ['doubled quote before a break', 'a\n"dit ""oui""\nfin";z', ['a', '"dit ""oui""\nfin";z']],
-  ])('%s', (_, text, expected) => {
-    expect(splitCsvLines(text)).toEqual(expected);
+  ])('%s', async (_, text, expected) => {
+    expect(await readCsvLines(text)).toEqual(expected);
   });
 
   it.each([

@@ -8,23 +8,43 @@ export function decodeCsvBytes(bytes: ArrayBuffer | Uint8Array): string {
   return new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(bytes);
 }
 
-/** Lines at LF or CR LF outside quotes, without a leading byte order mark, blank lines dropped. */
-export function splitCsvLines(text: string): string[] {
-  const body = text.startsWith(BYTE_ORDER_MARK) ? text.slice(1) : text;
-  const lines: string[] = [];
-  let inQuotes = false;
-  let start = 0;
-  for (let i = 0; i < body.length; i++) {
-    const char = body.charCodeAt(i);
-    if (char === 0x22) inQuotes = !inQuotes;
-    else if (char === 0x0a && !inQuotes) {
-      const end = i > start && body.charCodeAt(i - 1) === 0x0d ? i - 1 : i;
-      lines.push(body.slice(start, end));
-      start = i + 1;
+/**
+ * Reads a file's lines one at a time, so that a caller can let the window breathe between them. A line
+ * ends at LF or CR LF outside quotes; the scan jumps from one double quote or line feed to the next.
+ */
+export class CsvLineReader {
+  private readonly marks = /["\n]/g;
+  private start = 0;
+  private inQuotes = false;
+  private finished = false;
+
+  constructor(private readonly body: string) {}
+
+  /** The next line, blank lines included, or undefined after the last one. */
+  next(): string | undefined {
+    if (this.finished) return undefined;
+    const { body, marks } = this;
+    for (let mark = marks.exec(body); mark; mark = marks.exec(body)) {
+      if (mark[0] === '"') this.inQuotes = !this.inQuotes;
+      else if (!this.inQuotes) {
+        const end =
+          mark.index > this.start && body.charCodeAt(mark.index - 1) === 0x0d ? mark.index - 1 : mark.index;
+        const line = body.slice(this.start, end);
+        this.start = mark.index + 1;
+        return line;
+      }
     }
+    this.finished = true;
+    return body.slice(this.start);
   }
-  lines.push(body.slice(start));
-  return lines.filter((line) => line.trim() !== '');
+}
+
+export function withoutByteOrderMark(text: string): string {
+  return text.startsWith(BYTE_ORDER_MARK) ? text.slice(1) : text;
+}
+
+export function isBlankLine(line: string): boolean {
+  return line.trim() === '';
 }
 
 export type CsvSeparator = ';' | ',';
@@ -33,25 +53,30 @@ export function detectSeparator(firstLine: string): CsvSeparator {
   return firstLine.includes(';') ? ';' : ',';
 }
 
+const CELL_MARKS: Readonly<Record<CsvSeparator, RegExp>> = { ';': /[";]/g, ',': /[",]/g };
+
 /** Cells of one line; a double quote opens quoting wherever it stands, "" inside quotes is one quote. */
 export function splitCsvCells(line: string, separator: CsvSeparator): string[] {
   const cells: string[] = [];
+  const marks = new RegExp(CELL_MARKS[separator]);
   let inQuotes = false;
   let cell = '';
-  for (let i = 0; i < line.length; i++) {
-    const char = line[i]!;
-    if (inQuotes) {
-      if (char !== '"') cell += char;
-      else if (line[i + 1] === '"') {
+  let from = 0;
+  for (let mark = marks.exec(line); mark; mark = marks.exec(line)) {
+    const at = mark.index;
+    if (mark[0] === '"') {
+      cell += line.slice(from, at);
+      if (inQuotes && line.charCodeAt(at + 1) === 0x22) {
         cell += '"';
-        i++;
-      } else inQuotes = false;
-    } else if (char === '"') inQuotes = true;
-    else if (char === separator) {
-      cells.push(cell.trim());
+        marks.lastIndex = at + 2;
+      } else inQuotes = !inQuotes;
+      from = marks.lastIndex;
+    } else if (!inQuotes) {
+      cells.push((cell + line.slice(from, at)).trim());
       cell = '';
-    } else cell += char;
+      from = at + 1;
+    }
   }
-  cells.push(cell.trim());
+  cells.push((cell + line.slice(from)).trim());
   return cells;
 }

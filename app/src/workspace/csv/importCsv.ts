@@ -5,11 +5,30 @@
 import type { Clock, ModuleDefinition } from '../../catalogue';
 import type { EcritureEnregistrement } from '../types';
 import { importedValues, matchHeadings } from './csvRecords';
-import { detectSeparator, splitCsvCells, splitCsvLines } from './csvParse';
+import { CsvLineReader, detectSeparator, isBlankLine, splitCsvCells, withoutByteOrderMark } from './csvParse';
 import { MESSAGE_IMPORT_ILLISIBLE, MESSAGE_IMPORT_VIDE, importMessage } from './messages';
 
 /** Lines written between two progress reports. */
 export const IMPORT_PROGRESS_STEP = 100;
+/** Longest stretch spent reading lines before the window gets a turn. */
+const READING_SLICE_MS = 20;
+
+const nextTurn = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+/** The lines of the file without its byte order mark and blank lines, read in short slices so that a large file never freezes the window. */
+export async function readCsvLines(text: string): Promise<string[]> {
+  const reader = new CsvLineReader(withoutByteOrderMark(text));
+  const lines: string[] = [];
+  let sliceStart = performance.now();
+  for (let line = reader.next(); line !== undefined; line = reader.next()) {
+    if (!isBlankLine(line)) lines.push(line);
+    if (performance.now() - sliceStart > READING_SLICE_MS) {
+      await nextTurn();
+      sliceStart = performance.now();
+    }
+  }
+  return lines;
+}
 
 export interface ImportCsvOptions {
   readonly module: ModuleDefinition;
@@ -32,7 +51,7 @@ export async function importCsvText(options: ImportCsvOptions): Promise<Resultat
   const { module, text, ecrire, clock, onProgress } = options;
   let importees = 0;
   try {
-    const lines = splitCsvLines(text);
+    const lines = await readCsvLines(text);
     if (lines.length < 2) return { ok: false, importees, message: MESSAGE_IMPORT_VIDE };
     const separator = detectSeparator(lines[0]!);
     const columns = matchHeadings(module, splitCsvCells(lines[0]!, separator));
