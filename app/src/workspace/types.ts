@@ -5,6 +5,7 @@ import type { Ref } from 'react';
 import type { Rights } from '../accounts';
 import type { ModuleDefinition } from '../catalogue';
 import type { StoredRecord } from '../store';
+import type { DialogueFormulaire } from './state/backStep';
 
 export type VueModule = 'liste' | 'formulaire' | 'fiche';
 
@@ -45,7 +46,10 @@ export interface EspaceModuleProps {
   tablesExternes?: TablesExternes;
   /** Secondary device only: sends one change to the owner's device. */
   onMutationExterne?: (changement: ChangementExterne) => Promise<ReponseChangementExterne>;
-  /** Starts training on this module (offered by the form of a new record). */
+  /**
+   * Starts training on this module. Not offered yet: training needs its banner and its way out first;
+   * the training feature adds it as a workspace action.
+   */
   onEntrainerFormulaire?: (moduleId: string) => void;
   /** Called after every change that reached the data. */
   onDonneesModifiees: () => void;
@@ -79,7 +83,9 @@ export type ListesReference = Readonly<Record<string, readonly StoredRecord[]>>;
 export interface ControleFormulaire {
   /** Leaves as "Retour" does: the leave dialog when there are unsaved changes, else `onQuitter`. */
   quitter(): void;
-  /** Closes the leave dialog, else the quick-creation dialog, when one is open; tells whether it did. */
+  /** The dialog the form holds open: its leave dialog first, else its quick creation. */
+  dialogueOuvert(): DialogueFormulaire | null;
+  /** Closes the dialog `dialogueOuvert` names, when there is one; tells whether it did. */
   fermerDialogue(): boolean;
 }
 
@@ -102,7 +108,5 @@ export interface FormulaireModuleProps {
   /** Replaces the workspace's info message. */
   onMessage: (message: string) => void;
   onDirtyChange: (dirty: boolean) => void;
-  /** Given outside training mode when the shell offers it. */
-  onEntrainerFormulaire?: (moduleId: string) => void;
   ref?: Ref<ControleFormulaire>;
 }

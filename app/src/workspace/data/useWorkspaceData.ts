@@ -17,15 +17,16 @@ async function readLocal(config: ModuleDefinition, modeFormation: boolean): Prom
 }
 
 export interface WorkspaceDataState extends WorkspaceData {
-  /** At least one read has finished. */
-  readonly charge: boolean;
+  /** A read of the local store is under way: the first one, or any later reload. */
+  readonly chargement: boolean;
   readonly recharger: () => Promise<void>;
 }
 
 /**
  * The module's records and reference lists: read from the local store when the workspace starts and
  * on every request, or on a secondary device taken from the snapshot tables the shell hands in. Each
- * read replaces the data as a whole, so when two reads overlap the last one to finish stands.
+ * read replaces the data as a whole, so when two reads overlap the last one to finish stands; the
+ * loading flag stays up until both have finished.
  */
 export function useWorkspaceData(
   config: ModuleDefinition,
@@ -33,9 +34,16 @@ export function useWorkspaceData(
   tablesExternes: TablesExternes | undefined,
 ): WorkspaceDataState {
   const [local, setLocal] = useState<WorkspaceData | null>(null);
+  const [lectures, setLectures] = useState(0);
 
   const recharger = useCallback(async () => {
-    if (!tablesExternes) setLocal(await readLocal(config, modeFormation));
+    if (tablesExternes) return;
+    setLectures((count) => count + 1);
+    try {
+      setLocal(await readLocal(config, modeFormation));
+    } finally {
+      setLectures((count) => count - 1);
+    }
   }, [config, modeFormation, tablesExternes]);
 
   useEffect(() => {
@@ -47,5 +55,5 @@ export function useWorkspaceData(
     [tablesExternes, config],
   );
   const data = externe ?? local ?? EMPTY;
-  return { ...data, charge: externe !== null || local !== null, recharger };
+  return { ...data, chargement: externe === null && (local === null || lectures > 0), recharger };
 }

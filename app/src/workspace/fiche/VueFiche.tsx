@@ -1,36 +1,12 @@
-import type { ModuleDefinition } from '../../catalogue';
-import { SelecteurOrientation } from '../../documents';
-import type { Orientation } from '../../documents';
 import type { StoredRecord } from '../../store';
-import { Icone } from '../../ui/Icone';
+import { SurfaceActions } from '../actions/SurfaceActions';
 import { StatusBadge } from '../list/cells';
+import { useEspace } from '../state/espace';
 import { ficheHeading, ficheItems } from './ficheItems';
 
-interface Props {
-  config: ModuleDefinition;
-  record: StoredRecord;
-  devise: string;
-  telephone: boolean;
-  peutEcrire: boolean;
-  peutSupprimer: boolean;
-  orientation: Orientation;
-  onOrientation: (orientation: Orientation) => void;
-  onSupprimer: () => void;
-  onModifier: () => void;
-}
-
-export function VueFiche({
-  config,
-  record,
-  devise,
-  telephone,
-  peutEcrire,
-  peutSupprimer,
-  orientation,
-  onOrientation,
-  onSupprimer,
-  onModifier,
-}: Props) {
+/** The record view of the viewed record, as the last reload stored it. */
+export function VueFiche({ record }: { record: StoredRecord }) {
+  const { config, props, telephone } = useEspace();
   const statusField = config.champs.find((field) => field.type === 'statut');
   return (
     <article className="korvel-carte korvel-fiche" data-testid={`fiche-${config.id}`}>
@@ -42,7 +18,7 @@ export function VueFiche({
         {statusField ? <StatusBadge value={record[statusField.cle]} /> : null}
       </header>
       <dl className={`korvel-fiche-grille${telephone ? ' korvel-fiche-grille-mobile' : ''}`}>
-        {ficheItems(config, record, devise).map((item) => (
+        {ficheItems(config, record, props.devise).map((item) => (
           <div
             key={item.field.cle}
             className={`korvel-fiche-item${telephone && item.pleineLigne ? ' korvel-fiche-item-large' : ''}`}
@@ -58,37 +34,7 @@ export function VueFiche({
           </div>
         ))}
       </dl>
-      <div className="korvel-fiche-actions korvel-no-print">
-        {peutSupprimer ? (
-          <button
-            type="button"
-            className="korvel-btn korvel-btn-destructif"
-            data-testid={`supprimer-fiche-${config.id}`}
-            onClick={onSupprimer}
-          >
-            <Icone nom="supprimer" petite />
-            Supprimer
-          </button>
-        ) : null}
-        {peutEcrire ? (
-          <button
-            type="button"
-            className="korvel-btn korvel-btn-primaire"
-            data-testid={`modifier-fiche-${config.id}`}
-            onClick={onModifier}
-          >
-            <Icone nom="modifier" petite />
-            Modifier
-          </button>
-        ) : null}
-        <SelecteurOrientation
-          type="fiche"
-          prefixe="orientation-fiche"
-          valeur={orientation}
-          onChange={onOrientation}
-          compact={telephone}
-        />
-      </div>
+      <SurfaceActions surface="fiche" record={record} className="korvel-fiche-actions korvel-no-print" />
     </article>
   );
 }

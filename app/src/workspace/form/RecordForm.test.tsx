@@ -40,7 +40,6 @@ function setup(
     droits?: Rights;
     ecrire?: Mock<EcritureEnregistrement>;
     modeFormation?: boolean;
-    onEntrainerFormulaire?: (id: string) => void;
   } = {},
 ) {
   const ecrire =
@@ -63,7 +62,6 @@ function setup(
       modeFormation={options.modeFormation ?? false}
       listesReference={{ dossiers_transit: sampleRecords('module1') }}
       ecrire={ecrire}
-      onEntrainerFormulaire={options.onEntrainerFormulaire}
       clock={clock}
       ref={ref}
       {...callbacks}
@@ -156,16 +154,6 @@ describe('saving a new record', () => {
     await save();
     expect(ecrire).not.toHaveBeenCalled();
     expect(onMessage).toHaveBeenCalledWith('Rôle Lecteur : enregistrement refusé (lecture seule).');
-  });
-
-  it('offers training only for a new record outside training mode', () => {
-    const onEntrainerFormulaire = vi.fn();
-    setup({ onEntrainerFormulaire });
-    fireEvent.click(screen.getByRole('button', { name: "S'entraîner sur ce formulaire" }));
-    expect(onEntrainerFormulaire).toHaveBeenCalledWith('module1');
-    cleanup();
-    setup({ onEntrainerFormulaire, modeFormation: true });
-    expect(screen.queryByRole('button', { name: "S'entraîner sur ce formulaire" })).toBeNull();
   });
 });
 

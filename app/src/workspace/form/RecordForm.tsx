@@ -30,7 +30,7 @@ function uniqueLabels(records: readonly Readonly<Record<string, unknown>>[] | un
 }
 
 export function RecordForm(props: RecordFormProps) {
-  const { config, devise, droits, listesReference, modeFormation, onEntrainerFormulaire } = props;
+  const { config, devise, droits, listesReference } = props;
   const { ref, clock = systemClock } = props;
   const storage = useMemo(() => deviceStorage(), []);
   const form = useRecordForm(props, clock, storage);
@@ -45,6 +45,7 @@ export function RecordForm(props: RecordFormProps) {
 
   useImperativeHandle(ref, () => ({
     quitter: form.quitter,
+    dialogueOuvert: () => (form.dialogueSortie ? 'sortie' : creation.etat ? 'creation-rapide' : null),
     fermerDialogue: () => {
       if (form.dialogueSortie) {
         form.continuer();
@@ -113,20 +114,10 @@ export function RecordForm(props: RecordFormProps) {
   };
 
   const titre = `${form.edition ? 'Modifier' : 'Enregistrer'} — ${config.objetCentral}`;
-  const entrainement = !form.edition && !modeFormation ? onEntrainerFormulaire : undefined;
   return (
     <section className="korvel-carte korvel-formulaire" aria-label={titre}>
       <div className="korvel-formulaire-entete">
         <h2 className="korvel-titre-carte">{titre}</h2>
-        {entrainement && (
-          <button
-            type="button"
-            className="korvel-btn korvel-btn-discret"
-            onClick={() => entrainement(config.id)}
-          >
-            S&apos;entraîner sur ce formulaire
-          </button>
-        )}
       </div>
       <form noValidate onSubmit={submit}>
         <FieldGrid champs={champs} renderChamp={renderChamp} />

@@ -1,37 +1,22 @@
-import type { ReactNode } from 'react';
-import type { ModuleDefinition } from '../../catalogue';
-import type { VueModule } from '../types';
+import { useMemo } from 'react';
 import { Icone } from '../../ui/Icone';
+import { SurfaceActions } from '../actions/SurfaceActions';
+import { countLine } from '../rules/countLine';
+import { barTitle } from '../rules/viewTitles';
+import { useEspace } from '../state/espace';
 
-interface Props {
-  config: ModuleDefinition;
-  vue: VueModule;
-  ligneCompte: string;
-  telephone: boolean;
-  outilsOuverts: boolean;
-  onOutils: () => void;
-  onRetourListe: () => void;
-  /** The list view's tools, in order. */
-  outils: ReactNode;
-}
-
-export function EnTeteModule({
-  config,
-  vue,
-  ligneCompte,
-  telephone,
-  outilsOuverts,
-  onOutils,
-  onRetourListe,
-  outils,
-}: Props) {
-  const compte =
-    vue === 'liste' ? <span className="korvel-ligne-compte korvel-texte-discret">{ligneCompte}</span> : null;
+export function EnTeteModule() {
+  const { config, telephone, etat, envoyer, visibles } = useEspace();
+  const ligneCompte = useMemo(() => countLine(visibles, etat.droits.peutEcrire), [visibles, etat.droits]);
+  const surLaListe = etat.vue.nom === 'liste';
+  const compte = surLaListe ? (
+    <span className="korvel-ligne-compte korvel-texte-discret">{ligneCompte}</span>
+  ) : null;
   if (telephone) {
     return (
       <header className="korvel-entete-module korvel-entete-mobile">
         <h1 className="korvel-titre-module">{config.nom}</h1>
-        {vue === 'liste' ? (
+        {surLaListe ? (
           <div className="korvel-entete-ligne">
             {compte}
             <div className="korvel-outils-mobile korvel-no-print">
@@ -39,12 +24,14 @@ export function EnTeteModule({
                 type="button"
                 className="korvel-btn"
                 data-testid="btn-outils-mobile"
-                aria-expanded={outilsOuverts}
-                onClick={onOutils}
+                aria-expanded={etat.outilsOuverts}
+                onClick={() => envoyer({ type: 'basculer-outils' })}
               >
-                Outils {outilsOuverts ? '▴' : '▾'}
+                Outils {etat.outilsOuverts ? '▴' : '▾'}
               </button>
-              {outilsOuverts ? <div className="korvel-tiroir-outils">{outils}</div> : null}
+              {etat.outilsOuverts ? (
+                <SurfaceActions surface="outils" className="korvel-tiroir-outils" />
+              ) : null}
             </div>
           </div>
         ) : null}
@@ -57,10 +44,14 @@ export function EnTeteModule({
         <h1 className="korvel-titre-module">{config.nom}</h1>
         {compte}
       </div>
-      {vue === 'liste' ? (
-        <div className="korvel-outils korvel-no-print">{outils}</div>
+      {surLaListe ? (
+        <SurfaceActions surface="outils" className="korvel-outils korvel-no-print" />
       ) : (
-        <button type="button" className="korvel-btn korvel-no-print" onClick={onRetourListe}>
+        <button
+          type="button"
+          className="korvel-btn korvel-no-print"
+          onClick={() => envoyer({ type: 'quitter-vue' })}
+        >
           <Icone nom="chevron-gauche" petite />
           Retour à la liste
         </button>
@@ -69,33 +60,29 @@ export function EnTeteModule({
   );
 }
 
-interface BarreProps {
-  titre: string;
-  libelleFin: string;
-  onRetour: () => void;
-}
-
 /** Phone layout only: the record view's and the form's own bar above the header. */
-export function BarreContextuelleModule({ titre, libelleFin, onRetour }: BarreProps) {
+export function BarreContextuelleModule() {
+  const { config, etat, envoyer } = useEspace();
+  const quitter = () => envoyer({ type: 'quitter-vue' });
   return (
     <div className="korvel-barre-contextuelle-module korvel-no-print" data-testid="barre-contextuelle-module">
       <button
         type="button"
         className="korvel-btn korvel-btn-discret"
         data-testid="btn-retour-vue-module"
-        onClick={onRetour}
+        onClick={quitter}
       >
         <Icone nom="chevron-gauche" petite />
         Retour
       </button>
-      <strong className="korvel-barre-vue-titre">{titre}</strong>
+      <strong className="korvel-barre-vue-titre">{barTitle(config, etat.vue)}</strong>
       <button
         type="button"
         className="korvel-btn korvel-btn-discret"
         data-testid="btn-fermer-vue-module"
-        onClick={onRetour}
+        onClick={quitter}
       >
-        {libelleFin}
+        {etat.vue.nom === 'formulaire' ? 'Annuler' : 'Fermer'}
       </button>
     </div>
   );

@@ -1,42 +1,27 @@
 import { recordLabel } from '../../catalogue';
 import type { StoredRecord } from '../../store';
 import { Modale } from '../../ui/Modale';
+import { SurfaceActions } from '../actions/SurfaceActions';
+import { useEspace } from '../state/espace';
 
-interface Props {
-  moduleId: string;
-  record: StoredRecord;
-  peutEcrire: boolean;
-  peutSupprimer: boolean;
-  onFermer: () => void;
-  onOuvrir: () => void;
-  onModifier: () => void;
-  onSupprimer: () => void;
-}
-
-export function FeuilleActionsLigne({
-  moduleId,
-  record,
-  peutEcrire,
-  peutSupprimer,
-  onFermer,
-  onOuvrir,
-  onModifier,
-  onSupprimer,
-}: Props) {
+/** The phone list's sheet of actions for one row. */
+export function FeuilleActionsLigne({ record }: { record: StoredRecord }) {
+  const { config, envoyer } = useEspace();
   const label = recordLabel(record);
+  const fermer = () => envoyer({ type: 'fermer-sous-vue' });
   return (
     <Modale
       forme="feuille"
       libelle={`Actions — ${label}`}
-      testId={`menu-actions-ligne-${moduleId}`}
-      onVoile={onFermer}
+      testId={`menu-actions-ligne-${config.id}`}
+      onVoile={fermer}
     >
       <div className="korvel-feuille-barre">
         <button
           type="button"
           className="korvel-btn korvel-btn-discret"
           data-testid="btn-retour-actions-ligne"
-          onClick={onFermer}
+          onClick={fermer}
         >
           Retour
         </button>
@@ -45,40 +30,12 @@ export function FeuilleActionsLigne({
           type="button"
           className="korvel-btn korvel-btn-discret"
           data-testid="btn-fermer-actions-ligne"
-          onClick={onFermer}
+          onClick={fermer}
         >
           Fermer
         </button>
       </div>
-      <div className="korvel-feuille-items">
-        <button
-          type="button"
-          className="korvel-feuille-item"
-          data-testid={`action-ouvrir-${moduleId}`}
-          onClick={onOuvrir}
-        >
-          Ouvrir la fiche détaillée
-        </button>
-        {peutEcrire ? (
-          <button
-            type="button"
-            className="korvel-feuille-item"
-            data-testid={`modifier-ligne-${moduleId}`}
-            onClick={onModifier}
-          >
-            Modifier l&apos;enregistrement
-          </button>
-        ) : null}
-        {peutSupprimer ? (
-          <button
-            type="button"
-            className="korvel-feuille-item korvel-feuille-item-destructif"
-            onClick={onSupprimer}
-          >
-            Supprimer
-          </button>
-        ) : null}
-      </div>
+      <SurfaceActions surface="feuille-ligne" record={record} className="korvel-feuille-items" />
     </Modale>
   );
 }

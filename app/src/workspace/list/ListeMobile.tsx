@@ -7,23 +7,9 @@ import { columnTotal } from '../rules/phoneTotals';
 import { allSelected } from '../rules/selection';
 import type { SortState } from '../rules/sort';
 import { valueText } from '../rules/valueText';
+import { useEspace } from '../state/espace';
 import { SampleBadge, Spacer, StatusBadge } from './cells';
 import { useVirtualRows } from './useVirtualRows';
-
-export interface ListeMobileProps {
-  moduleId: string;
-  colonnes: readonly PhoneColumn[];
-  records: readonly StoredRecord[];
-  devise: string;
-  selection: readonly string[];
-  tri: SortState;
-  ligneActionsOuverte: string | null;
-  onCocher: (id: string) => void;
-  onToutCocher: () => void;
-  onTrier: (cle: string) => void;
-  onOuvrir: (record: StoredRecord) => void;
-  onActions: (id: string) => void;
-}
 
 const ALIGN: Record<ColumnAlignment, 'left' | 'center' | 'right'> = {
   gauche: 'left',
@@ -59,8 +45,13 @@ function PhoneCell({
   );
 }
 
-export function ListeMobile(props: ListeMobileProps) {
-  const { moduleId, colonnes, records, devise, selection, tri } = props;
+/** The phone list of the visible records: the phone columns and a row action sheet per row. */
+export function ListeMobile({ colonnes }: { colonnes: readonly PhoneColumn[] }) {
+  const { config, props, etat, envoyer, visibles: records } = useEspace();
+  const { selection, tri, sousVue } = etat;
+  const moduleId = config.id;
+  const devise = props.devise;
+  const sheetOpenFor = sousVue?.type === 'actions-ligne' ? sousVue.id : null;
   const bodyRef = useRef<HTMLTableSectionElement>(null);
   const fenetre = useVirtualRows(records.length, bodyRef, 48);
   const spanned = colonnes.length + 2;
@@ -78,7 +69,12 @@ export function ListeMobile(props: ListeMobileProps) {
                 selection,
                 records.map((record) => record.id),
               )}
-              onChange={props.onToutCocher}
+              onChange={() =>
+                envoyer({
+                  type: 'tout-cocher',
+                  visibles: records.map((record) => record.id),
+                })
+              }
             />
           </th>
           {colonnes.map((colonne) => (
@@ -86,7 +82,7 @@ export function ListeMobile(props: ListeMobileProps) {
               key={colonne.cle}
               scope="col"
               style={{ textAlign: ALIGN[colonne.alignement] }}
-              onClick={() => props.onTrier(colonne.cle)}
+              onClick={() => envoyer({ type: 'trier', cle: colonne.cle })}
             >
               {colonne.entete}
               {sortMark(tri, colonne.cle)}
@@ -112,7 +108,7 @@ export function ListeMobile(props: ListeMobileProps) {
                   type="checkbox"
                   aria-label={`Sélectionner ${label}`}
                   checked={selection.includes(record.id)}
-                  onChange={() => props.onCocher(record.id)}
+                  onChange={() => envoyer({ type: 'cocher', id: record.id })}
                 />
               </td>
               {colonnes.map((colonne, index) => (
@@ -120,7 +116,7 @@ export function ListeMobile(props: ListeMobileProps) {
                   key={colonne.cle}
                   className={colonne.montantMobile ? 'korvel-cellule-montant' : undefined}
                   style={{ textAlign: ALIGN[colonne.alignement] }}
-                  onClick={() => props.onOuvrir(record)}
+                  onClick={() => envoyer({ type: 'ouvrir-fiche', record })}
                 >
                   <PhoneCell colonne={colonne} record={record} devise={devise} first={index === 0} />
                 </td>
@@ -131,9 +127,9 @@ export function ListeMobile(props: ListeMobileProps) {
                   className="korvel-btn korvel-btn-discret korvel-btn-menu-ligne"
                   aria-label={`Actions pour ${label}`}
                   aria-haspopup="dialog"
-                  aria-expanded={props.ligneActionsOuverte === record.id}
+                  aria-expanded={sheetOpenFor === record.id}
                   data-testid={`btn-actions-ligne-${moduleId}`}
-                  onClick={() => props.onActions(record.id)}
+                  onClick={() => envoyer({ type: 'basculer-actions-ligne', id: record.id })}
                 >
                   ⋮
                 </button>

@@ -1,38 +1,19 @@
 import { useRef } from 'react';
 import type { CSSProperties, MouseEvent } from 'react';
 import { isAmountField } from '../../catalogue';
-import type { FieldDefinition, ModuleDefinition } from '../../catalogue';
+import type { FieldDefinition } from '../../catalogue';
 import { HEADER_ROW_ID, PADDING_BY_DENSITY, resolveCell } from '../../documents';
-import type { ModuleLayout, ResolvedCell } from '../../documents';
-import type { StoredRecord } from '../../store';
-import type { AlignmentState } from '../alignment/alignmentMode';
+import type { ResolvedCell } from '../../documents';
+import { SurfaceActions } from '../actions/SurfaceActions';
 import { columnLabel, fieldTypeOf } from '../alignment/alignmentMode';
-import { Icone } from '../../ui/Icone';
 import { isSample } from '../rules/kpis';
 import { allSelected } from '../rules/selection';
 import type { SortState } from '../rules/sort';
+import { useEspace } from '../state/espace';
 import { FieldValue, SampleBadge, Spacer, cellTitle } from './cells';
 import { useVirtualRows } from './useVirtualRows';
 
 const FULL_TABLE_COLUMNS = 6;
-
-export interface TableauCompletProps {
-  config: ModuleDefinition;
-  records: readonly StoredRecord[];
-  devise: string;
-  peutEcrire: boolean;
-  selection: readonly string[];
-  tri: SortState;
-  layout: ModuleLayout;
-  alignement: AlignmentState;
-  onCocher: (id: string) => void;
-  onToutCocher: () => void;
-  onTrier: (cle: string) => void;
-  onChoisirEntete: (cle: string, activer: boolean) => void;
-  onChoisirCellule: (id: string, cle: string, position: number, activer: boolean) => void;
-  onOuvrir: (record: StoredRecord) => void;
-  onModifier: (record: StoredRecord) => void;
-}
 
 function cellStyle(resolved: ResolvedCell): CSSProperties {
   return { textAlign: resolved.h, verticalAlign: resolved.v, padding: PADDING_BY_DENSITY[resolved.pad] };
@@ -50,8 +31,11 @@ function sortMark(tri: SortState, cle: string): string {
   return tri.sens === 'asc' ? ' [A-Z]' : ' [Z-A]';
 }
 
-export function TableauComplet(props: TableauCompletProps) {
-  const { config, records, devise, peutEcrire, selection, tri, layout, alignement } = props;
+/** The full table of the visible records, with the alignment tool's targets. */
+export function TableauComplet() {
+  const { config, props, etat, envoyer, visibles: records } = useEspace();
+  const { selection, tri, layout, alignement } = etat;
+  const devise = props.devise;
   const bodyRef = useRef<HTMLTableSectionElement>(null);
   const colonnes = config.colonnes.slice(0, FULL_TABLE_COLUMNS);
   const fenetre = useVirtualRows(records.length, bodyRef, 44);
@@ -62,8 +46,8 @@ export function TableauComplet(props: TableauCompletProps) {
     alignement.actif && cible?.ligneId === ligneId && cible.cle === cle;
 
   const headingClick = (event: MouseEvent, cle: string) => {
-    if (alignement.actif) props.onChoisirEntete(cle, false);
-    else if (event.detail <= 1) props.onTrier(cle);
+    if (alignement.actif) envoyer({ type: 'choisir-entete', cle, activer: false });
+    else if (event.detail <= 1) envoyer({ type: 'trier', cle });
   };
 
   return (
@@ -77,7 +61,7 @@ export function TableauComplet(props: TableauCompletProps) {
               type="checkbox"
               aria-label="Tout sélectionner"
               checked={allSelected(selection, visibleIds)}
-              onChange={props.onToutCocher}
+              onChange={() => envoyer({ type: 'tout-cocher', visibles: visibleIds })}
             />
           </th>
           {colonnes.map((cle) => (
@@ -93,7 +77,7 @@ export function TableauComplet(props: TableauCompletProps) {
               }
               aria-sort={tri.colonne === cle ? (tri.sens === 'asc' ? 'ascending' : 'descending') : undefined}
               onClick={(event) => headingClick(event, cle)}
-              onDoubleClick={() => props.onChoisirEntete(cle, true)}
+              onDoubleClick={() => envoyer({ type: 'choisir-entete', cle, activer: true })}
             >
               {columnLabel(config, cle)}
               {tri.colonne === cle ? <span className="korvel-marque-tri">{sortMark(tri, cle)}</span> : null}
@@ -120,7 +104,7 @@ export function TableauComplet(props: TableauCompletProps) {
                   type="checkbox"
                   aria-label={`Sélectionner la ligne ${position}`}
                   checked={selection.includes(record.id)}
-                  onChange={() => props.onCocher(record.id)}
+                  onChange={() => envoyer({ type: 'cocher', id: record.id })}
                 />
               </td>
               {colonnes.map((cle, index) => {
@@ -132,10 +116,13 @@ export function TableauComplet(props: TableauCompletProps) {
                     className={isTarget(record.id, cle) ? 'korvel-cible-alignement' : undefined}
                     onClick={
                       alignement.actif
-                        ? () => props.onChoisirCellule(record.id, cle, position, false)
+                        ? () =>
+                            envoyer({ type: 'choisir-cellule', id: record.id, cle, position, activer: false })
                         : undefined
                     }
-                    onDoubleClick={() => props.onChoisirCellule(record.id, cle, position, true)}
+                    onDoubleClick={() =>
+                      envoyer({ type: 'choisir-cellule', id: record.id, cle, position, activer: true })
+                    }
                   >
                     <div
                       className={
@@ -150,27 +137,7 @@ export function TableauComplet(props: TableauCompletProps) {
                 );
               })}
               <td className="korvel-col-actions" style={framePadding}>
-                <span className="korvel-actions-ligne">
-                  <button
-                    type="button"
-                    className="korvel-btn korvel-btn-petit"
-                    onClick={() => props.onOuvrir(record)}
-                  >
-                    Ouvrir
-                  </button>
-                  {peutEcrire ? (
-                    <button
-                      type="button"
-                      className="korvel-btn korvel-btn-petit korvel-btn-icone"
-                      aria-label="Modifier"
-                      title="Modifier"
-                      data-testid={`modifier-ligne-${config.id}`}
-                      onClick={() => props.onModifier(record)}
-                    >
-                      <Icone nom="modifier" petite />
-                    </button>
-                  ) : null}
-                </span>
+                <SurfaceActions surface="ligne-tableau" record={record} className="korvel-actions-ligne" />
               </td>
             </tr>
           );

@@ -3,6 +3,7 @@
 export const MESSAGE_CREATION_REFUSEE = "Rôle Lecteur : la création d'enregistrements n'est pas autorisée.";
 export const MESSAGE_MODIFICATION_REFUSEE = "Rôle Lecteur : la modification n'est pas autorisée.";
 export const MESSAGE_SUPPRESSION_REFUSEE = "Votre rôle ne permet pas la suppression d'enregistrements.";
+export const MESSAGE_SUPPRESSION_ECHOUEE = 'Suppression non appliquée.';
 export const MESSAGE_SUPPRESSION_DISTANTE_REFUSEE = "Suppression refusée par l'appareil maître.";
 
 export function selectionDeletionText(count: number): string {

@@ -1,0 +1,31 @@
+// What every piece of the workspace reads: the module, the state and its dispatch, the data and the
+// record write. Given once by the workspace, so views and surfaces need no long lists of props.
+
+import { createContext, useContext } from 'react';
+import type { RefObject } from 'react';
+import type { ModuleDefinition } from '../../catalogue';
+import type { StoredRecord } from '../../store';
+import type { WorkspaceDataState } from '../data/useWorkspaceData';
+import type { ControleFormulaire, EcritureEnregistrement, EspaceModuleProps } from '../types';
+import type { WorkspaceEvent, WorkspaceState } from './workspaceState';
+
+export interface Espace {
+  readonly props: EspaceModuleProps;
+  readonly config: ModuleDefinition;
+  readonly telephone: boolean;
+  readonly etat: WorkspaceState;
+  readonly envoyer: (evenement: WorkspaceEvent) => void;
+  readonly donnees: WorkspaceDataState;
+  /** The records the list shows, filtered, searched and sorted. */
+  readonly visibles: readonly StoredRecord[];
+  readonly ecrire: EcritureEnregistrement;
+  readonly formulaire: RefObject<ControleFormulaire | null>;
+}
+
+export const EspaceContexte = createContext<Espace | null>(null);
+
+export function useEspace(): Espace {
+  const espace = useContext(EspaceContexte);
+  if (!espace) throw new Error('useEspace hors d’un espace de module');
+  return espace;
+}

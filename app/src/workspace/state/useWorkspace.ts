@@ -1,0 +1,155 @@
+// Drives one workspace: the state through its pure transitions, then the effects they ask for, and the
+// shell's Back request.
+
+import { useCallback, useEffect, useEffectEvent, useMemo, useReducer, useRef, useState } from 'react';
+import { rightsOfRole } from '../../accounts';
+import { systemClock } from '../../catalogue';
+import { readModuleLayout, readOrientations, saveModuleLayout } from '../../documents';
+import { localStore } from '../../store';
+import { listMemory } from '../data/listMemory';
+import { deleteExternal, deleteLocal, externalRecordWrite, localRecordWrite } from '../data/recordWrite';
+import type { EnvoiChangement, ResultatSuppression } from '../data/recordWrite';
+import { useWorkspaceData } from '../data/useWorkspaceData';
+import { useListScroll, scrollWindowTo } from '../frame/useListScroll';
+import { usePhoneLayout } from '../frame/usePhoneLayout';
+import { MESSAGE_SUPPRESSION_ECHOUEE } from '../rules/messages';
+import { warmSearchTexts } from '../rules/search';
+import { sortRecords } from '../rules/sort';
+import { filterRecords } from '../rules/visibleList';
+import type { ControleFormulaire, EcritureEnregistrement, EspaceModuleProps } from '../types';
+import type { Espace } from './espace';
+import { backStepOf, initialWorkspace, transition } from './workspaceState';
+import type { WorkspaceEffect, WorkspaceEvent, WorkspaceState } from './workspaceState';
+
+export const BACK_MODULE_EVENT = 'korvel-back-module';
+
+interface Machine {
+  readonly etat: WorkspaceState;
+  /** Effects asked for, from the absolute position `premier`; those already run are dropped later. */
+  readonly effets: readonly WorkspaceEffect[];
+  readonly premier: number;
+}
+
+interface Message {
+  readonly evenement: WorkspaceEvent;
+  /** How many effects had been run when the event was sent. */
+  readonly lances: number;
+}
+
+function reduce(machine: Machine, { evenement, lances }: Message): Machine {
+  const { etat, effets } = transition(machine.etat, evenement);
+  const done = Math.max(0, lances - machine.premier);
+  if (effets.length === 0 && done === 0) return etat === machine.etat ? machine : { ...machine, etat };
+  return { etat, effets: [...machine.effets.slice(done), ...effets], premier: machine.premier + done };
+}
+
+export function useWorkspace(props: EspaceModuleProps): Espace {
+  const { config, utilisateur, modeFormation, tablesExternes, onMutationExterne } = props;
+  const secondaire = tablesExternes !== undefined && !modeFormation;
+  const telephone = usePhoneLayout();
+  const donnees = useWorkspaceData(config, modeFormation, secondaire ? tablesExternes : undefined);
+  const [memoire] = useState(() => listMemory.read(config));
+  const [machine, dispatch] = useReducer(reduce, undefined, () => ({
+    etat: initialWorkspace({
+      droits: rightsOfRole(props.role),
+      memoire,
+      layout: readModuleLayout(config.id),
+      orientations: readOrientations(),
+    }),
+    effets: [],
+    premier: 0,
+  }));
+  const lances = useRef(0);
+  const envoyer = useCallback(
+    (evenement: WorkspaceEvent) => dispatch({ evenement, lances: lances.current }),
+    [],
+  );
+  const { etat } = machine;
+  const formulaire = useRef<ControleFormulaire>(null);
+  const defilement = useListScroll(etat.vue.nom === 'liste' && !donnees.chargement, memoire.scrollY);
+
+  const envoiChangement: EnvoiChangement = useMemo(
+    () => onMutationExterne ?? (async () => ({ ok: false })),
+    [onMutationExterne],
+  );
+  const ecrire: EcritureEnregistrement = useMemo(() => {
+    if (secondaire) return externalRecordWrite(envoiChangement, systemClock);
+    return async (table, valeurs) =>
+      localRecordWrite(await localStore(), utilisateur, modeFormation)(table, valeurs);
+  }, [secondaire, envoiChangement, utilisateur, modeFormation]);
+
+  const trie = useMemo(
+    () => sortRecords(config, donnees.records, etat.tri.colonne, etat.tri.sens),
+    [config, donnees.records, etat.tri],
+  );
+  const visibles = useMemo(
+    () => filterRecords(config, trie, etat.filtreStatut, etat.recherche),
+    [config, trie, etat.filtreStatut, etat.recherche],
+  );
+  useEffect(() => warmSearchTexts(donnees.records), [donnees.records]);
+
+  const supprimer = async (ids: readonly string[]): Promise<ResultatSuppression> => {
+    try {
+      return secondaire
+        ? await deleteExternal(envoiChangement, config.table, ids)
+        : await deleteLocal(await localStore(), config.table, ids, utilisateur);
+    } catch {
+      return { ok: false, message: MESSAGE_SUPPRESSION_ECHOUEE };
+    }
+  };
+
+  const lancer = useEffectEvent((effet: WorkspaceEffect) => {
+    switch (effet.type) {
+      case 'defiler-haut':
+        return scrollWindowTo(0);
+      case 'memoriser-liste':
+        return listMemory.write(config.id, {
+          recherche: etat.recherche,
+          filtreStatut: etat.filtreStatut,
+          triColonne: etat.tri.colonne,
+          triSens: etat.tri.sens,
+          scrollY: defilement.current,
+        });
+      case 'formulaire-propre':
+        return props.onDirtyChange(false);
+      case 'demander-sortie-formulaire':
+        if (formulaire.current) formulaire.current.quitter();
+        else envoyer({ type: 'revenir-liste' });
+        return;
+      case 'fermer-dialogue-formulaire':
+        return formulaire.current?.fermerDialogue();
+      case 'supprimer':
+        void supprimer(effet.ids).then((resultat) =>
+          envoyer({ type: 'suppression-terminee', ids: effet.ids, resultat }),
+        );
+        return;
+      case 'recharger':
+        return void donnees.recharger();
+      case 'signaler-modification':
+        return props.onDonneesModifiees();
+      case 'sauver-layout':
+        return void saveModuleLayout(config.id, effet.layout);
+    }
+  });
+
+  useEffect(() => {
+    const pending = machine.effets.slice(Math.max(0, lances.current - machine.premier));
+    lances.current = machine.premier + machine.effets.length;
+    pending.forEach((effet) => lancer(effet));
+  }, [machine]);
+
+  const surRetour = useEffectEvent((event: Event) => {
+    const dialogue = formulaire.current?.dialogueOuvert() ?? null;
+    if (backStepOf(etat, dialogue) === null) return;
+    event.preventDefault();
+    envoyer({ type: 'retour', dialogueFormulaire: dialogue });
+  });
+
+  useEffect(() => {
+    const listener = (event: Event) => surRetour(event);
+    window.addEventListener(BACK_MODULE_EVENT, listener);
+    return () => window.removeEventListener(BACK_MODULE_EVENT, listener);
+  }, []);
+
+  return { props, config, telephone, etat, envoyer, donnees, visibles, ecrire, formulaire };
+}
