@@ -174,6 +174,31 @@ describe('deletion', () => {
   });
 });
 
+describe('reloads', () => {
+  it('show the loading card during every reload, not only the first', async () => {
+    mount();
+    await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    expect(screen.queryByText('Chargement des données locales...')).toBeNull();
+    fireEvent.click(within(table()).getAllByText('Ouvrir')[0]!);
+    fireEvent.click(screen.getByTestId('supprimer-fiche-module1'));
+    await act(async () => fireEvent.click(screen.getByTestId('confirmer-suppression')));
+    await screen.findByText('Chargement des données locales...');
+    await waitFor(() => expect(bodyRows()).toHaveLength(2));
+    expect(screen.queryByText('Chargement des données locales...')).toBeNull();
+  });
+});
+
+describe('training', () => {
+  it('is not offered from the form while training mode has no banner and no way back', async () => {
+    const onEntrainerFormulaire = vi.fn();
+    mount({ onEntrainerFormulaire });
+    await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    fireEvent.click(screen.getByTestId('ajouter-module1'));
+    expect(screen.getByTestId('bouton-enregistrer')).toBeTruthy();
+    expect(screen.queryByRole('button', { name: "S'entraîner sur ce formulaire" })).toBeNull();
+  });
+});
+
 describe('back request', () => {
   const back = () => {
     const event = new Event('korvel-back-module', { cancelable: true });
