@@ -7,7 +7,7 @@ import { ConnexionPage, lockButton } from '../support/pages/connexion';
 import { ModuleListPage, openModule } from '../support/pages/moduleList';
 import { RecordViewPage } from '../support/pages/recordView';
 import { seedAccount } from '../support/pages/shell';
-import { clearStores, readStoredAll } from '../support/pages/storage';
+import { clearStores, putStored, readStoredAll } from '../support/pages/storage';
 import { signedInWindow, type AppWindow } from '../support/window';
 
 const OWNER = { identifiant: 'gerant', pin: '482915' };
@@ -214,6 +214,72 @@ describe('module list on a phone', () => {
     await list.confirmDelete.click();
     await expect.poll(() => list.rows.count()).toBe(2);
     expect(await list.message.textContent()).toContain('1 élément(s) supprimé(s) définitivement.');
+  });
+});
+
+/** Import files DOS-01 … DOS-nn, modified one minute apart, DOS-01 the most recent. */
+function importFiles(count: number): Record<string, unknown>[] {
+  return Array.from({ length: count }, (_, index) => {
+    const number = String(index + 1).padStart(2, '0');
+    const instant = new Date(Date.UTC(2026, 10, 30, 12, 0) - index * 60_000).toISOString();
+    return {
+      id: `dos-${number}`,
+      op_uuid: `op-dos-${number}`,
+      version_enregistrement: 1,
+      cree_le: instant,
+      modifie_le: instant,
+      est_exemple: false,
+      est_formation: false,
+      numero_dossier: `DOS-${number}`,
+      date_arrivee: '30/11/2026',
+      valeur_caf: 1000 * (index + 1),
+    };
+  });
+}
+
+describe('module list reloads on a phone', () => {
+  let page: Page;
+  windowForBlock(
+    () => openApp(viewports.phone),
+    (opened) => ({ page } = opened),
+  );
+
+  it('a deletion reloads the list behind the loading card and keeps its scroll position', async () => {
+    await resetToSamples(page);
+    await putStored(page, 'dossiers_transit', importFiles(40));
+    const list = await openModule(page, 'module1');
+    await expect.poll(() => list.rows.count()).toBeGreaterThan(0);
+    await page.evaluate(() => window.scrollTo(0, 700));
+    await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(700);
+    const referenceAt400 = () =>
+      page.evaluate(() => document.elementFromPoint(100, 400)?.closest('tr')?.children[1]?.textContent ?? '');
+    const reference = await referenceAt400();
+    expect(reference).toMatch(/^DOS-\d\d$/);
+    const next = `DOS-${String(Number(reference.slice(4)) + 1).padStart(2, '0')}`;
+    const target = list.row(reference);
+
+    await page.evaluate(() => {
+      const watched = window as Window & { chargementVu?: boolean };
+      watched.chargementVu = false;
+      new MutationObserver(() => {
+        if (document.body.textContent?.includes('Chargement des données locales...'))
+          watched.chargementVu = true;
+      }).observe(document.body, { childList: true, subtree: true, characterData: true });
+    });
+    await target.getByTestId('btn-actions-ligne-module1').click();
+    await page
+      .getByTestId('menu-actions-ligne-module1')
+      .getByRole('button', { name: 'Supprimer', exact: true })
+      .click();
+    await list.confirmDelete.click();
+    await expect.poll(() => list.message.textContent()).toContain('1 élément(s) supprimé(s) définitivement.');
+    await expect.poll(() => list.row(reference).count()).toBe(0);
+    expect(await page.evaluate(() => (window as Window & { chargementVu?: boolean }).chargementVu)).toBe(
+      true,
+    );
+    // The row under the deleted one took its place: the list did not move under the user's eyes.
+    await expect.poll(referenceAt400).toBe(next);
+    expect(await page.evaluate(() => window.scrollY)).toBeGreaterThanOrEqual(700);
   });
 });
 

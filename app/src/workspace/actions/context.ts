@@ -18,6 +18,5 @@ export function actionContext(espace: Espace, surface: Surface, record: StoredRe
     etat,
     envoyer: espace.envoyer,
     ecrire: espace.ecrire,
-    recharger: espace.donnees.recharger,
   };
 }

@@ -28,10 +28,9 @@ export interface ContexteAction {
   readonly record: StoredRecord | null;
   /** The whole workspace state: orientations, table layout, alignment tool, view. */
   readonly etat: WorkspaceState;
+  /** Sends an event to the workspace; after writing data, `donnees-modifiees` reloads and tells the shell. */
   readonly envoyer: (evenement: WorkspaceEvent) => void;
   readonly ecrire: EcritureEnregistrement;
-  /** Rereads the records; an action that wrote data also sends `signaler-modification` to the shell. */
-  readonly recharger: () => Promise<void>;
 }
 
 interface EntreeCommune {

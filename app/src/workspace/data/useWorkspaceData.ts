@@ -17,16 +17,16 @@ async function readLocal(config: ModuleDefinition, modeFormation: boolean): Prom
 }
 
 export interface WorkspaceDataState extends WorkspaceData {
-  /** A read of the local store is under way: the first one, or any later reload. */
-  readonly chargement: boolean;
+  /** The first read has finished, or the data comes from the snapshot. */
+  readonly pret: boolean;
+  /** Reads the local store again; does nothing on a secondary device. */
   readonly recharger: () => Promise<void>;
 }
 
 /**
  * The module's records and reference lists: read from the local store when the workspace starts and
  * on every request, or on a secondary device taken from the snapshot tables the shell hands in. Each
- * read replaces the data as a whole, so when two reads overlap the last one to finish stands; the
- * loading flag stays up until both have finished.
+ * read replaces the data as a whole, so when two reads overlap the last one to finish stands.
  */
 export function useWorkspaceData(
   config: ModuleDefinition,
@@ -34,16 +34,9 @@ export function useWorkspaceData(
   tablesExternes: TablesExternes | undefined,
 ): WorkspaceDataState {
   const [local, setLocal] = useState<WorkspaceData | null>(null);
-  const [lectures, setLectures] = useState(0);
 
   const recharger = useCallback(async () => {
-    if (tablesExternes) return;
-    setLectures((count) => count + 1);
-    try {
-      setLocal(await readLocal(config, modeFormation));
-    } finally {
-      setLectures((count) => count - 1);
-    }
+    if (!tablesExternes) setLocal(await readLocal(config, modeFormation));
   }, [config, modeFormation, tablesExternes]);
 
   useEffect(() => {
@@ -55,5 +48,5 @@ export function useWorkspaceData(
     [tablesExternes, config],
   );
   const data = externe ?? local ?? EMPTY;
-  return { ...data, chargement: externe === null && (local === null || lectures > 0), recharger };
+  return { ...data, pret: externe !== null || local !== null, recharger };
 }

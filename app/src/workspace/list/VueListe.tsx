@@ -1,8 +1,9 @@
-import { useMemo } from 'react';
+import { useMemo, useRef } from 'react';
 import { phoneColumns } from '../../catalogue';
 import { Icone } from '../../ui/Icone';
 import { SurfaceActions } from '../actions/SurfaceActions';
 import { BarreAlignement } from '../alignment/BarreAlignement';
+import { useListScroll } from '../frame/useListScroll';
 import { kpiCards } from '../rules/kpis';
 import type { KpiCard } from '../rules/kpis';
 import { ALL_STATUSES, statusFieldOf } from '../rules/visibleList';
@@ -62,9 +63,9 @@ function BarreRecherche() {
 }
 
 function Contenu() {
-  const { config, telephone, etat, envoyer, donnees, visibles } = useEspace();
+  const { config, telephone, etat, envoyer, donnees, chargement, visibles } = useEspace();
   const colonnesMobiles = useMemo(() => phoneColumns(config), [config]);
-  if (donnees.chargement)
+  if (chargement)
     return <div className="korvel-carte korvel-etat-liste">Chargement des données locales...</div>;
   if (donnees.records.length === 0) {
     return (
@@ -111,11 +112,13 @@ function Contenu() {
 }
 
 export function VueListe() {
-  const { config, props, etat, envoyer, donnees, visibles } = useEspace();
+  const { config, props, etat, envoyer, chargement, visibles, defilement } = useEspace();
+  const racine = useRef<HTMLDivElement>(null);
+  useListScroll(racine, !chargement, defilement);
   const kpis = useMemo(() => kpiCards(config, visibles, props.devise), [config, visibles, props.devise]);
-  const showAlignmentBar = etat.alignement.actif && visibles.length > 0 && !donnees.chargement;
+  const showAlignmentBar = etat.alignement.actif && visibles.length > 0 && !chargement;
   return (
-    <div className="korvel-vue-liste">
+    <div className="korvel-vue-liste" ref={racine}>
       <CartesKpi kpis={kpis} />
       <BarreRecherche />
       <SurfaceActions surface="selection" className="korvel-barre-selection" />

@@ -6,6 +6,7 @@ import type { RefObject } from 'react';
 import type { ModuleDefinition } from '../../catalogue';
 import type { StoredRecord } from '../../store';
 import type { WorkspaceDataState } from '../data/useWorkspaceData';
+import type { ListPosition } from '../frame/useListScroll';
 import type { ControleFormulaire, EcritureEnregistrement, EspaceModuleProps } from '../types';
 import type { WorkspaceEvent, WorkspaceState } from './workspaceState';
 
@@ -16,10 +17,14 @@ export interface Espace {
   readonly etat: WorkspaceState;
   readonly envoyer: (evenement: WorkspaceEvent) => void;
   readonly donnees: WorkspaceDataState;
+  /** A read of the records is under way: the first one or a reload after a change. */
+  readonly chargement: boolean;
   /** The records the list shows, filtered, searched and sorted. */
   readonly visibles: readonly StoredRecord[];
   readonly ecrire: EcritureEnregistrement;
   readonly formulaire: RefObject<ControleFormulaire | null>;
+  /** The list's place, kept while the list is away. */
+  readonly defilement: RefObject<ListPosition>;
 }
 
 export const EspaceContexte = createContext<Espace | null>(null);

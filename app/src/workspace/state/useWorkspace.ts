@@ -10,7 +10,8 @@ import { listMemory } from '../data/listMemory';
 import { deleteExternal, deleteLocal, externalRecordWrite, localRecordWrite } from '../data/recordWrite';
 import type { EnvoiChangement, ResultatSuppression } from '../data/recordWrite';
 import { useWorkspaceData } from '../data/useWorkspaceData';
-import { useListScroll, scrollWindowTo } from '../frame/useListScroll';
+import { scrollWindowTo } from '../frame/useListScroll';
+import type { ListPosition } from '../frame/useListScroll';
 import { usePhoneLayout } from '../frame/usePhoneLayout';
 import { MESSAGE_SUPPRESSION_ECHOUEE } from '../rules/messages';
 import { warmSearchTexts } from '../rules/search';
@@ -66,7 +67,8 @@ export function useWorkspace(props: EspaceModuleProps): Espace {
   );
   const { etat } = machine;
   const formulaire = useRef<ControleFormulaire>(null);
-  const defilement = useListScroll(etat.vue.nom === 'liste' && !donnees.chargement, memoire.scrollY);
+  const chargement = !donnees.pret || etat.lectures > 0;
+  const defilement = useRef<ListPosition>({ scrollY: memoire.scrollY, decalage: null });
 
   const envoiChangement: EnvoiChangement = useMemo(
     () => onMutationExterne ?? (async () => ({ ok: false })),
@@ -108,7 +110,7 @@ export function useWorkspace(props: EspaceModuleProps): Espace {
           filtreStatut: etat.filtreStatut,
           triColonne: etat.tri.colonne,
           triSens: etat.tri.sens,
-          scrollY: defilement.current,
+          scrollY: defilement.current.scrollY,
         });
       case 'formulaire-propre':
         return props.onDirtyChange(false);
@@ -124,7 +126,8 @@ export function useWorkspace(props: EspaceModuleProps): Espace {
         );
         return;
       case 'recharger':
-        return void donnees.recharger();
+        void donnees.recharger().finally(() => envoyer({ type: 'relecture-terminee' }));
+        return;
       case 'signaler-modification':
         return props.onDonneesModifiees();
       case 'sauver-layout':
@@ -151,5 +154,17 @@ export function useWorkspace(props: EspaceModuleProps): Espace {
     return () => window.removeEventListener(BACK_MODULE_EVENT, listener);
   }, []);
 
-  return { props, config, telephone, etat, envoyer, donnees, visibles, ecrire, formulaire };
+  return {
+    props,
+    config,
+    telephone,
+    etat,
+    envoyer,
+    donnees,
+    chargement,
+    visibles,
+    ecrire,
+    formulaire,
+    defilement,
+  };
 }

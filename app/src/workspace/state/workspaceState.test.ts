@@ -150,6 +150,22 @@ describe('views', () => {
   });
 });
 
+describe('reloads', () => {
+  it('count from the transition that asks for them until each read has finished', () => {
+    const saved = run(
+      start(),
+      { type: 'ouvrir-formulaire', record: null },
+      { type: 'enregistre', message: 'ok' },
+      { type: 'donnees-modifiees' },
+    );
+    expect(saved.etat.lectures).toBe(2);
+    expect(saved.effets.filter((effet) => effet === 'recharger')).toHaveLength(2);
+    const once = run(saved.etat, { type: 'relecture-terminee' }).etat;
+    expect(once.lectures).toBe(1);
+    expect(run(once, { type: 'relecture-terminee' }, { type: 'relecture-terminee' }).etat.lectures).toBe(0);
+  });
+});
+
 describe('deletion', () => {
   it('is refused without the right, and closes the row action sheet either way', () => {
     const sheet = { type: 'basculer-actions-ligne', id: record.id } as const;

@@ -66,6 +66,8 @@ export interface WorkspaceState {
   readonly alignement: AlignmentState;
   readonly layout: ModuleLayout;
   readonly orientations: OrientationPreference;
+  /** Reloads asked for and not finished: the list shows its loading card meanwhile. */
+  readonly lectures: number;
 }
 
 export type WorkspaceEvent =
@@ -82,6 +84,10 @@ export type WorkspaceEvent =
   /** The form was left without saving. */
   | { readonly type: 'revenir-liste' }
   | { readonly type: 'enregistre'; readonly message: string }
+  /** An action wrote data: reload and tell the shell. */
+  | { readonly type: 'donnees-modifiees' }
+  /** A reload asked for by a transition has finished. */
+  | { readonly type: 'relecture-terminee' }
   | { readonly type: 'afficher-message'; readonly texte: string }
   | { readonly type: 'basculer-outils' }
   | { readonly type: 'fermer-outils' }
@@ -129,6 +135,7 @@ export type WorkspaceEffect =
   | { readonly type: 'demander-sortie-formulaire' }
   | { readonly type: 'fermer-dialogue-formulaire' }
   | { readonly type: 'supprimer'; readonly ids: readonly string[] }
+  /** Read the records again, then send `relecture-terminee`. */
   | { readonly type: 'recharger' }
   /** Tell the shell the data changed. */
   | { readonly type: 'signaler-modification' }
@@ -161,6 +168,7 @@ export function initialWorkspace({ droits, memoire, layout, orientations }: Work
     alignement: ALIGNMENT_OFF,
     layout,
     orientations,
+    lectures: 0,
   };
 }
 
@@ -191,6 +199,13 @@ function show(etat: WorkspaceState, vue: Vue): WorkspaceTransition {
     etat: { ...etat, vue, outilsOuverts: false, sousVue: null },
     effets: leavesList ? [{ type: 'memoriser-liste' }, { type: 'defiler-haut' }] : [{ type: 'defiler-haut' }],
   };
+}
+
+/** The data changed: reload behind the loading card and tell the shell. */
+const AFTER_CHANGE: readonly WorkspaceEffect[] = [{ type: 'recharger' }, { type: 'signaler-modification' }];
+
+function reloading(etat: WorkspaceState): WorkspaceState {
+  return { ...etat, lectures: etat.lectures + 1 };
 }
 
 function backToList(etat: WorkspaceState, message = etat.message): WorkspaceState {
@@ -232,10 +247,7 @@ function deletionDone(
     selection: etat.selection.filter((id) => !ids.includes(id)),
     message: deletedMessage(ids.length),
   };
-  return {
-    etat: viewedGone ? backToList(next) : next,
-    effets: [{ type: 'recharger' }, { type: 'signaler-modification' }],
-  };
+  return { etat: reloading(viewedGone ? backToList(next) : next), effets: AFTER_CHANGE };
 }
 
 function back(etat: WorkspaceState, dialogueFormulaire: DialogueFormulaire | null): WorkspaceTransition {
@@ -284,9 +296,13 @@ export function transition(etat: WorkspaceState, evenement: WorkspaceEvent): Wor
       return { etat: backToList(etat), effets: [{ type: 'formulaire-propre' }] };
     case 'enregistre':
       return {
-        etat: backToList(etat, evenement.message),
-        effets: [{ type: 'formulaire-propre' }, { type: 'recharger' }, { type: 'signaler-modification' }],
+        etat: reloading(backToList(etat, evenement.message)),
+        effets: [{ type: 'formulaire-propre' }, ...AFTER_CHANGE],
       };
+    case 'donnees-modifiees':
+      return { etat: reloading(etat), effets: AFTER_CHANGE };
+    case 'relecture-terminee':
+      return only({ ...etat, lectures: Math.max(0, etat.lectures - 1) });
     case 'afficher-message':
       return only({ ...etat, message: evenement.texte });
     case 'basculer-outils':
