@@ -4,12 +4,19 @@ JOBS ?= 2
 BUILD := build
 HOST_BIN := $(BUILD)/host/quaivex
 
-.PHONY: setup app host build run test lint test-app test-host test-e2e test-smoke fuzz fuzz-short bench clean
+.PHONY: setup wasm app host build run test lint test-app test-host test-e2e test-smoke fuzz fuzz-short bench clean
 
 setup:
 	@scripts/setup.sh
 
-app: setup
+# The host's key-derivation library as WebAssembly, for browsers without WebCrypto (part of the app).
+WASM_SOURCES := $(wildcard host/src/pbkdf2/*.cpp host/src/pbkdf2/*.h) scripts/build-wasm.sh
+wasm: $(BUILD)/wasm/pbkdf2-scalar.wasm $(BUILD)/wasm/pbkdf2-simd.wasm
+
+$(BUILD)/wasm/pbkdf2-%.wasm: $(WASM_SOURCES) | setup
+	scripts/build-wasm.sh $* $@
+
+app: setup wasm
 	npm run --workspace app build
 
 host: app
@@ -26,7 +33,7 @@ lint: setup
 	npm run --workspace e2e lint
 	scripts/check-format.sh
 
-test-app: setup
+test-app: setup wasm
 	npm run --workspace app typecheck
 	npm run --workspace app test
 

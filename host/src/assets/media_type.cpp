@@ -10,7 +10,7 @@ namespace quaivex {
 
 std::string_view media_type_for_path(std::string_view path) {
   static constexpr std::string_view kDefault = "application/octet-stream";
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kTypes{{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kTypes{{
       {".html", "text/html; charset=utf-8"},
       {".js", "application/javascript; charset=utf-8"},
       {".mjs", "application/javascript; charset=utf-8"},
@@ -23,6 +23,7 @@ std::string_view media_type_for_path(std::string_view path) {
       {".woff2", "font/woff2"},
       {".ico", "image/x-icon"},
       {".ttf", "font/ttf"},
+      {".wasm", "application/wasm"},
   }};
   const auto slash = path.find_last_of('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);

@@ -57,8 +57,9 @@ TEST(MediaType, FollowsTheExtensionTable) {
         Case{"/m.mjs", "application/javascript; charset=utf-8"}, Case{"/s.css", "text/css; charset=utf-8"},
         Case{"/i.svg", "image/svg+xml"}, Case{"/p.png", "image/png"}, Case{"/p.JPEG", "image/jpeg"},
         Case{"/d.json", "application/json; charset=utf-8"}, Case{"/f.woff2", "font/woff2"},
-        Case{"/x.ico", "image/x-icon"}, Case{"/x.bin", "application/octet-stream"},
-        Case{"/js", "application/octet-stream"}, Case{"/noext", "application/octet-stream"}}) {
+        Case{"/x.ico", "image/x-icon"}, Case{"/assets/k.wasm", "application/wasm"},
+        Case{"/x.bin", "application/octet-stream"}, Case{"/js", "application/octet-stream"},
+        Case{"/noext", "application/octet-stream"}}) {
     EXPECT_EQ(media_type_for_path(c.path), c.type) << c.path;
   }
 }
