@@ -1,3 +1,4 @@
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 
@@ -6,6 +7,10 @@ import react from '@vitejs/plugin-react';
 export default defineConfig({
   base: './',
   plugins: [react()],
+  resolve: {
+    // The key-derivation WebAssembly modules, built from the host's C++ by `make wasm`.
+    alias: { $wasm: fileURLToPath(new URL('../build/wasm', import.meta.url)) },
+  },
   build: {
     outDir: 'dist',
     emptyOutDir: true,

@@ -109,10 +109,11 @@ export async function createCollaborator(
   const random = options.random ?? store.random;
   const hasher = options.hasher ?? credentialHasher;
   const selHex = newSalt(random);
-  const [pinHashHex, motDePasseHashHex] = await Promise.all([
-    hasher(input.pin, selHex),
-    hasher(input.motDePasse, selHex),
+  const digests = await hasher.together([
+    { secret: input.pin, selHex },
+    { secret: input.motDePasse, selHex },
   ]);
+  const [pinHashHex, motDePasseHashHex] = [digests[0]!, digests[1]!];
   const compte = collaboratorRecord({
     id: newUuid(random),
     input,

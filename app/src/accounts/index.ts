@@ -15,12 +15,13 @@ export {
   PBKDF2_ITERATIONS,
   checkPin,
   credentialDigest,
+  credentialDigests,
   credentialHasher,
   isValidPin,
   keepPinDigits,
   newSalt,
 } from './credentials';
-export type { CredentialHasher } from './credentials';
+export type { CredentialHasher, CredentialRequest } from './credentials';
 export {
   COLLABORATOR_FIELDS_ERROR,
   DUPLICATE_IDENTIFIER_ERROR,
