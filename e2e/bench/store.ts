@@ -23,7 +23,7 @@ import {
   writeSection,
   type Conditions,
 } from './report.js';
-import { serveFolder } from './staticServer.js';
+import { serveFolder } from '../support/staticServer.js';
 
 const SAVES = 1_000;
 // The most the store keeps: an office that deletes records or receives deletions from its team

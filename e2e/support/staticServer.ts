@@ -1,5 +1,5 @@
-// A minimal static file server for the benchmark page, on the loopback address only (which is also
-// a secure context for the page). Paths that leave the served folder are refused.
+// A minimal static file server for the benchmark pages, on the loopback address only (a secure
+// context for the page when it is opened as 127.0.0.1, not when opened under another host name). Paths that leave the served folder are refused.
 
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -11,6 +11,7 @@ const CONTENT_TYPES: Readonly<Record<string, string>> = {
   '.css': 'text/css; charset=utf-8',
   '.json': 'application/json',
   '.svg': 'image/svg+xml',
+  '.wasm': 'application/wasm',
 };
 
 export interface StaticServer {
