@@ -25,7 +25,7 @@ import {
   writeSection,
   type Conditions,
 } from './report.js';
-import { serveFolder } from './staticServer.js';
+import { serveFolder } from '../support/staticServer.js';
 
 const SIZES = [10_000, 100_000] as const;
 const TARGET_MS = 1_500;

@@ -22,7 +22,7 @@ import {
   writeSection,
   type Conditions,
 } from './report.js';
-import { serveFolder } from './staticServer.js';
+import { serveFolder } from '../support/staticServer.js';
 
 const MARKERS = sectionMarkers('documents');
 const LIST_ROWS = 1_000;
