@@ -133,8 +133,8 @@ const backupBench: BackupBench = {
     const file = kept ?? fail('no backup kept');
     const local = await store();
     const measure = await measured(async (onStep) => {
-      const text = await file.text();
-      const payload = await openSealedBackup(parseBackupFile(text), PHRASE, { onStep });
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      const payload = await openSealedBackup(parseBackupFile(bytes), PHRASE, { onStep });
       const result = await restorePayload(local, payload, 'proprietaire');
       return { fileBytes: file.size, records: result.fiches };
     });

@@ -123,7 +123,7 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
     'Records are the catalogue samples of the five modules made distinct (one in 50 a training record), ' +
       'spread evenly over the five tables and written first. Backup: the payload read in one transaction, ' +
       'its compact JSON sealed with AES-256-GCM, the two-space JSON file written as bytes and handed to ' +
-      'the browser as a Blob (the download path). Restore: the Blob read as text as the file chooser ' +
+      'the browser as a Blob (the download path). Restore: the Blob read as bytes as the file chooser ' +
       'does, parsed, opened and restored in one transaction; the page then checks every record is ' +
       'stored. The peak heap is the highest `performance.memory.usedJSHeapSize` (precise memory info) ' +
       'sampled between steps and every 20 ms when the thread is free, over all runs; the file bytes, ' +

@@ -11,11 +11,11 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-async function quickFile(phrase: string): Promise<string> {
+async function quickFile(phrase: string): Promise<Uint8Array> {
   const sealed = await sealPayload({ application: 'a', exporte_le: 'b', structure: {} }, phrase, {
     iterations: 1000,
   });
-  return new TextDecoder().decode(backupFileBytes(sealed));
+  return backupFileBytes(sealed);
 }
 
 describe('backup dialog', () => {
@@ -24,7 +24,7 @@ describe('backup dialog', () => {
     const onFermer = vi.fn();
     render(
       <DialogueSauvegarde
-        ouverture={{ mode: 'import', fichierTexte: await quickFile('la bonne phrase') }}
+        ouverture={{ mode: 'import', fichier: await quickFile('la bonne phrase') }}
         structure={{}}
         identifiant="awa"
         onFermer={onFermer}

@@ -13,8 +13,11 @@ import './sauvegarde.css';
 
 export interface OuvertureSauvegarde {
   readonly mode: BackupMode;
-  /** In import mode, the whole text of the chosen file. */
-  readonly fichierTexte?: string;
+  /**
+   * In import mode, the whole chosen file, as bytes: a large backup is longer than the longest
+   * string a browser can hold.
+   */
+  readonly fichier?: Uint8Array;
 }
 
 export interface DialogueSauvegardeProps {
@@ -63,7 +66,7 @@ export function DialogueSauvegarde({
       const issue =
         ouverture.mode === 'export'
           ? await submitExport(context, phrase, structure)
-          : await submitImport(context, phrase, ouverture.fichierTexte ?? '', identifiant);
+          : await submitImport(context, phrase, ouverture.fichier ?? new Uint8Array(0), identifiant);
       if (controle.signal.aborted || issue.type === 'abandonnee') return;
       if (issue.type === 'erreur') setErreur(issue.erreur);
       else onTerminee(issue.message, issue.restauration);

@@ -81,12 +81,12 @@ export async function submitExport(
 export async function submitImport(
   context: SubmitContext,
   phrase: string,
-  fichierTexte: string,
+  fichier: Uint8Array | string,
   user: string | undefined,
 ): Promise<SubmitOutcome> {
   if (!phraseLongEnough(phrase)) return { type: 'erreur', erreur: PHRASE_TOO_SHORT };
   try {
-    const payload = await openSealedBackup(parseBackupFile(fichierTexte), phrase, {
+    const payload = await openSealedBackup(parseBackupFile(fichier), phrase, {
       onStep: context.onStep,
     });
     if (context.signal?.aborted) return ABANDONED;

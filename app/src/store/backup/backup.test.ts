@@ -138,8 +138,39 @@ describe('backup payload and file', () => {
     ['a text byte', JSON.stringify({ sel: [1], iv: ['1'], donnees: [1] })],
     ['no donnees', JSON.stringify({ sel: [1], iv: [1] })],
     ['negative iterations', JSON.stringify({ iterations: -5, sel: [1], iv: [1], donnees: [1] })],
+    ['a leading zero', '{"sel": [01], "iv": [1], "donnees": [1]}'],
+    ['content after the object', '{"sel": [1], "iv": [1], "donnees": [1]} {}'],
+    ['a trailing comma', '{"sel": [1,], "iv": [1], "donnees": [1]}'],
+    ['an unterminated list', '{"sel": [1, 2'],
   ])('refuses a file with %s', (_label, text) => {
     expect(() => parseBackupFile(text)).toThrow();
+  });
+
+  it.each([
+    [
+      'spaces, a byte order mark and other members',
+      '\uFEFF { "kdf" : "x]}\\"", "n": {"a": [1, "]"]}, "sel":[ 1 ,2 ] , "iv": [0], "donnees": [255] } ',
+    ],
+    ['numbers written in other valid ways', '{"sel": [1.0, 2e0, 0], "iv": [3E0], "donnees": []}'],
+    [
+      'a repeated member, the last one kept',
+      '{"sel": [9], "sel": [1, 2], "iv": [1], "donnees": [1], "iterations": 7}',
+    ],
+    ['an escaped member name', '{"s\\u0065l": [4], "iv": [1], "donnees": [1]}'],
+  ])('reads the bytes of a file as JSON.parse reads its text, with %s', (_label, text) => {
+    const reference = JSON.parse(text.replace(/^\uFEFF/, '')) as {
+      sel: number[];
+      iv: number[];
+      donnees: number[];
+      iterations?: number;
+    };
+    const expected: SealedBackup = {
+      iterations: reference.iterations ?? BACKUP_ITERATIONS,
+      sel: Uint8Array.from(reference.sel),
+      iv: Uint8Array.from(reference.iv),
+      donnees: Uint8Array.from(reference.donnees),
+    };
+    expect(parseBackupFile(new TextEncoder().encode(text))).toEqual(expected);
   });
 
   it(

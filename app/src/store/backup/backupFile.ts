@@ -2,6 +2,7 @@
 // Bytes stay in typed arrays until they are written: a large backup holds tens of millions of them.
 
 import { application } from '../../catalogue';
+import { readJsonObject } from './jsonObjectReader';
 
 export const BACKUP_VERSION = 1;
 export const BACKUP_ALGORITHM = 'AES-256-GCM';
@@ -96,6 +97,7 @@ export function backupFileBytes(sealed: SealedBackup): Uint8Array<ArrayBuffer> {
 }
 
 function byteList(value: unknown, member: string): Uint8Array {
+  if (value instanceof Uint8Array) return value;
   if (!Array.isArray(value)) throw new InvalidBackupFileError(`« ${member} » n’est pas une liste.`);
   const bytes = new Uint8Array(value.length);
   for (let index = 0; index < value.length; index += 1) {
@@ -108,24 +110,28 @@ function byteList(value: unknown, member: string): Uint8Array {
   return bytes;
 }
 
+const BYTE_LISTS: ReadonlySet<string> = new Set(['sel', 'iv', 'donnees']);
+
 /**
- * Reads a backup file's text. `version`, `algorithme` and `kdf` are not read; a missing or zero
- * `iterations` means 600,000.
+ * Reads a backup file, as its bytes (a large file does not fit in one string) or its text; the
+ * result is the same as JSON.parse of the text would give. `version`, `algorithme` and `kdf` are not
+ * read; a missing or zero `iterations` means 600,000.
  */
-export function parseBackupFile(text: string): SealedBackup {
-  const file: unknown = JSON.parse(text);
-  if (typeof file !== 'object' || file === null || Array.isArray(file)) {
-    throw new InvalidBackupFileError('le contenu n’est pas un objet JSON.');
+export function parseBackupFile(file: Uint8Array | string): SealedBackup {
+  let fields: Map<string, unknown>;
+  try {
+    fields = readJsonObject(typeof file === 'string' ? encoder.encode(file) : file, BYTE_LISTS);
+  } catch (error) {
+    throw new InvalidBackupFileError(error instanceof Error ? error.message : 'JSON invalide.');
   }
-  const fields = file as Record<string, unknown>;
-  const iterations = fields.iterations ?? 0;
+  const iterations = fields.get('iterations') ?? 0;
   if (typeof iterations !== 'number' || !Number.isSafeInteger(iterations) || iterations < 0) {
     throw new InvalidBackupFileError('« iterations » n’est pas un entier positif.');
   }
   return {
     iterations: iterations === 0 ? BACKUP_ITERATIONS : iterations,
-    sel: byteList(fields.sel, 'sel'),
-    iv: byteList(fields.iv, 'iv'),
-    donnees: byteList(fields.donnees, 'donnees'),
+    sel: byteList(fields.get('sel'), 'sel'),
+    iv: byteList(fields.get('iv'), 'iv'),
+    donnees: byteList(fields.get('donnees'), 'donnees'),
   };
 }

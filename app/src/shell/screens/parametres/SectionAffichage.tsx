@@ -77,7 +77,7 @@ export function SectionAffichage({
 
   const restaurer = async (fichier: File) => {
     try {
-      onSauvegarde({ mode: 'import', fichierTexte: await fichier.text() });
+      onSauvegarde({ mode: 'import', fichier: new Uint8Array(await fichier.arrayBuffer()) });
     } catch {
       onMessage(BACKUP_READ_FAILED);
     }
