@@ -3,12 +3,13 @@
 
 import { useEffect, useState } from 'react';
 import { AssistantProprietaire, EcranConnexion, LOCK_REASONS, useSession } from './accounts';
-import type { OrganisationIdentity } from './accounts';
+import type { Account, OrganisationIdentity } from './accounts';
+import { EnTeteNu } from './shell/EnTeteNu';
 import { ShellDeTravail } from './shell/ShellDeTravail';
-import { useAccountDisplay } from './shell/preferences/useDisplayPreferences';
+import { displayPreferences, useAccountDisplay } from './shell/preferences/useDisplayPreferences';
 import { runStartup } from './shell/startup';
 import type { StartupResult } from './shell/startup';
-import { EnTeteNu } from './shell/EnTeteNu';
+import { useShellMemory } from './shell/useShellMemory';
 
 export function App() {
   const [demarrage, setDemarrage] = useState<StartupResult>();
@@ -18,7 +19,10 @@ export function App() {
     let actif = true;
     runStartup().then(
       (resultat) => {
-        if (actif) setDemarrage(resultat);
+        if (!actif) return;
+        // The first screen after the loading text already wears the account's own theme.
+        displayPreferences().followAccount(resultat.session.compte?.id);
+        setDemarrage(resultat);
       },
       (erreur: unknown) => {
         if (actif) setEchec(erreur instanceof Error ? erreur.message : String(erreur));
@@ -50,6 +54,7 @@ function EtatsPrincipaux({ demarrage }: { demarrage: StartupResult }) {
     demarrage.store,
   );
   const [structure, setStructure] = useState<OrganisationIdentity>(demarrage.structure);
+  const memoire = useShellMemory(demarrage.store, demarrage.comptages);
   const [modeFormation, setModeFormation] = useState(false);
   // Theme and form display follow the account in force, the locked one included.
   useAccountDisplay(session.compte?.id);
@@ -62,6 +67,7 @@ function EtatsPrincipaux({ demarrage }: { demarrage: StartupResult }) {
           onTerminer={async (identifiant, pin, identity) => {
             await terminerAssistant(identifiant, pin, identity);
             setStructure(identity);
+            await memoire.rafraichirComptages();
           }}
         />
       </>
@@ -75,7 +81,11 @@ function EtatsPrincipaux({ demarrage }: { demarrage: StartupResult }) {
           key={session.comptes.map((compte) => `${compte.id}:${String(compte.actif)}`).join()}
           comptes={session.comptes}
           raisonVerrouillage={session.raisonVerrouillage}
-          onConnecte={connecter}
+          onConnecte={async (compte: Account) => {
+            // Counted before the working shell shows, so the dashboard never paints stale figures.
+            await memoire.rafraichirComptages();
+            connecter(compte);
+          }}
         />
       </>
     );
@@ -88,6 +98,7 @@ function EtatsPrincipaux({ demarrage }: { demarrage: StartupResult }) {
       onVerrouiller={() => verrouiller(LOCK_REASONS.manuel)}
       modeFormation={modeFormation}
       onActiverFormation={() => setModeFormation(true)}
+      memoire={memoire}
     />
   );
 }

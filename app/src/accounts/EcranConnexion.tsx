@@ -17,7 +17,8 @@ export interface EcranConnexionProps {
   /** Every account, in store order. */
   comptes: readonly Account[];
   raisonVerrouillage: string;
-  onConnecte: (compte: Account) => void;
+  /** The screen stays busy until the returned promise settles. */
+  onConnecte: (compte: Account) => void | Promise<void>;
 }
 
 export function EcranConnexion({ comptes, raisonVerrouillage, onConnecte }: EcranConnexionProps) {
@@ -45,7 +46,7 @@ export function EcranConnexion({ comptes, raisonVerrouillage, onConnecte }: Ecra
       const issue = await signIn(comptes, champCompte, pin);
       if ('compte' in issue) {
         setErreur('');
-        onConnecte(issue.compte);
+        await onConnecte(issue.compte);
       } else {
         setErreur(issue.erreur);
         if (issue.viderPin) setPin('');

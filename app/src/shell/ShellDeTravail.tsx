@@ -1,17 +1,15 @@
 // The working shell of a signed-in account: header, drawer menus, sidebar, bars, and the screen shown.
-// It owns where the window stands (screen, module, history, menus) and the per-module counts.
+// It owns where the window stands (screen, module, history, menus); what must outlive a lock (counts,
+// messages) is kept above it and handed in.
 
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { identityFromStored, rightsOfRole } from '../accounts';
 import type { Account, OrganisationIdentity } from '../accounts';
 import { catalogue, findModule } from '../catalogue';
-import { localStore } from '../store';
 import { BACK_MODULE_EVENT } from '../workspace';
 import type { VueModule } from '../workspace';
 import { DialogueSauvegarde } from './backup/DialogueSauvegarde';
 import type { OuvertureSauvegarde } from './backup/DialogueSauvegarde';
-import { readModuleCounts } from './data/moduleCounts';
-import type { ModuleCounts } from './data/moduleCounts';
 import { BarreContextuelle } from './frame/BarreContextuelle';
 import { BarreInferieure } from './frame/BarreInferieure';
 import { BarreLaterale } from './frame/BarreLaterale';
@@ -52,6 +50,7 @@ import { TableauDeBord } from './screens/accueil/TableauDeBord';
 import { EcranJournal } from './screens/journal/EcranJournal';
 import { EcranModule } from './screens/module/EcranModule';
 import { EcranParametres } from './screens/parametres/EcranParametres';
+import type { ShellMemory } from './useShellMemory';
 import './shell.css';
 
 /** Screens whose content this build holds; the team and training screens come with their own work. */
@@ -89,6 +88,8 @@ export interface ShellDeTravailProps {
   modeFormation?: boolean;
   /** Turns training mode on, for the workspace's offer to practise on a module. */
   onActiverFormation?: () => void;
+  /** Counts and messages kept while the shell is unmounted by a lock. */
+  memoire: ShellMemory;
 }
 
 export function ShellDeTravail({
@@ -99,14 +100,13 @@ export function ShellDeTravail({
   modeSecondaire = false,
   modeFormation = false,
   onActiverFormation,
+  memoire,
 }: ShellDeTravailProps) {
   const display = useDisplayPreferences();
   const layout = useWindowLayout();
   const [nav, setNav] = useState<NavigationState>(() => initialNavigation(catalogue[0]?.id ?? ''));
   const navRef = useRef(nav);
-  const [comptages, setComptages] = useState<ModuleCounts>({});
-  const [messageParametres, setMessageParametres] = useState('');
-  const [resultatJournal, setResultatJournal] = useState('');
+  const { comptages, rafraichirComptages } = memoire;
   const [sauvegarde, setSauvegardeState] = useState<OuvertureSauvegarde | null>(null);
   const sauvegardeOuverte = useRef(false);
   // The Back handler reads the ref: it is registered once and must see the dialog as it is now.
@@ -117,27 +117,6 @@ export function ShellDeTravail({
 
   const droits = useMemo(() => rightsOfRole(compte.role), [compte.role]);
   const access = useMemo(() => ({ droits, secondaire: modeSecondaire }), [droits, modeSecondaire]);
-
-  const rafraichirComptages = useCallback(async () => {
-    try {
-      setComptages(await readModuleCounts(await localStore(), catalogue));
-    } catch {
-      // The figures stay as they were; the next refresh tries again.
-    }
-  }, []);
-
-  useEffect(() => {
-    let active = true;
-    localStore()
-      .then((store) => readModuleCounts(store, catalogue))
-      .then((counts) => {
-        if (active) setComptages(counts);
-      })
-      .catch(() => undefined);
-    return () => {
-      active = false;
-    };
-  }, []);
 
   const update = useCallback((next: NavigationState) => {
     navRef.current = next;
@@ -311,14 +290,14 @@ export function ShellDeTravail({
                 compte={compte}
                 structure={structure}
                 onStructureChange={onStructureChange}
-                message={messageParametres}
-                onMessage={setMessageParametres}
+                message={memoire.messageParametres}
+                onMessage={memoire.setMessageParametres}
                 onDonneesModifiees={rafraichirComptages}
                 onSauvegarde={setSauvegarde}
               />
             ) : null}
             {nav.ecran === 'journal' ? (
-              <EcranJournal resultat={resultatJournal} onResultat={setResultatJournal} />
+              <EcranJournal resultat={memoire.resultatJournal} onResultat={memoire.setResultatJournal} />
             ) : null}
             {nav.ecran === 'aide' ? (
               <EcranAide
@@ -339,7 +318,7 @@ export function ShellDeTravail({
           onFermer={() => setSauvegarde(null)}
           onTerminee={(message, restauration) => {
             setSauvegarde(null);
-            setMessageParametres(message);
+            memoire.setMessageParametres(message);
             if (restauration?.structure) onStructureChange(identityFromStored(restauration.structure));
             if (restauration) void rafraichirComptages();
           }}

@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { LOCK_REASONS, defaultIdentity, setUpOwner } from '../accounts';
 import type { Account } from '../accounts';
 import { hasherWithIterationsForTests } from '../accounts/credentials';
-import { writeParametre } from '../store';
+import { saveRecord, writeParametre } from '../store';
 import type { LocalStore } from '../store';
 import { openFreshStore } from '../store/testing';
 import { runStartup } from './startup';
@@ -57,5 +57,15 @@ describe('start-up sequence', () => {
     await writeParametre(store, 'structure', { nomOrganisme: 'Transit Ngoma' });
     const { structure } = await start(null);
     expect(structure).toMatchObject({ nomOrganisme: 'Transit Ngoma', villeSignature: 'Brazzaville' });
+  });
+
+  it('counts the records of each module before the first screen, training records left out', async () => {
+    const owner = await createOwner();
+    await saveRecord(store, 'dossiers_transit', { numero_dossier: 'D-1' }, 'proprietaire');
+    await saveRecord(store, 'dossiers_transit', { numero_dossier: 'D-2' }, 'proprietaire');
+    await saveRecord(store, 'dossiers_transit', { numero_dossier: 'F-1' }, 'proprietaire', true);
+    const { comptages } = await start(owner.id);
+    expect(comptages).toMatchObject({ module1: 2, module2: 0 });
+    expect(Object.keys(comptages)).toHaveLength(5);
   });
 });

@@ -1,15 +1,20 @@
 // The start-up sequence of the owner's window: open the store, read the accounts and resume or lock the
-// window's session, read the organisation identity. Its result decides the first top-level state.
+// window's session, read the organisation identity and count each module's records. Its result decides
+// the first top-level state, and the dashboard's first frame already shows the true figures.
 
 import { readAccounts, readIdentity, readSessionUid, resumeSession } from '../accounts';
 import type { OrganisationIdentity, SessionState } from '../accounts';
+import { catalogue } from '../catalogue';
 import { localStore } from '../store';
 import type { LocalStore } from '../store';
+import { readModuleCounts } from './data/moduleCounts';
+import type { ModuleCounts } from './data/moduleCounts';
 
 export interface StartupResult {
   store: LocalStore;
   session: SessionState;
   structure: OrganisationIdentity;
+  comptages: ModuleCounts;
 }
 
 export interface StartupSources {
@@ -24,5 +29,6 @@ export async function runStartup(sources: StartupSources = windowSources): Promi
   const comptes = await readAccounts(store);
   // With no account the set-up assistant shows, whatever the window remembers.
   const session = resumeSession(comptes, comptes.length > 0 ? sources.sessionUid() : null);
-  return { store, session, structure: await readIdentity(store) };
+  const structure = await readIdentity(store);
+  return { store, session, structure, comptages: await readModuleCounts(store, catalogue) };
 }
