@@ -56,7 +56,7 @@ fuzz: app
 	scripts/fuzz.sh 300
 
 fuzz-short: app
-	scripts/fuzz.sh 30
+	scripts/fuzz.sh 15
 
 bench: build
 	scripts/bench.sh

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the host's libFuzzer targets with clang (ASan + UBSan) and runs each for a while.
+# Builds the host's libFuzzer targets with clang (ASan + UBSan) and runs each for a while: the incremental
+# request reader (pieces of fuzzer-chosen sizes) and the sharing server's routes behind it.
 # Usage: scripts/fuzz.sh [seconds per target, default 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,10 +11,10 @@ sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=un
 cmake -S host -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
   -DQUAIVEX_FUZZ=ON -DQUAIVEX_WITH_WINDOW=OFF -DQUAIVEX_WERROR=ON \
   -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$build" -j "${JOBS:-2}" --target quaivex_fuzz_request
+cmake --build "$build" -j "${JOBS:-2}" --target quaivex_fuzz_reader quaivex_fuzz_request
 
 # New inputs go to a working corpus under build/, so the seeds in the repository stay small.
-for target in request; do
+for target in reader request; do
   work="$build/corpus/$target"
   mkdir -p "$work"
   echo "== fuzzing $target for ${seconds}s"

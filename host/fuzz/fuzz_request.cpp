@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes through the request parser and, when they form a request, through every route of
-// the sharing server, including the signed-in ones.
+// Feeds arbitrary bytes through the request reader and, when they form a request, through the sharing
+// server as a connection would: the head check first, then every route, including the signed-in ones.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "http/parser.h"
+#include "http/request_reader.h"
 #include "wifi/wifi_runtime.h"
 
 namespace {
@@ -29,8 +30,8 @@ constexpr std::string_view kSnapshot = R"({
      "premier_acces": true}],
   "invitations": [{"code": "123456", "collaborateur_id": "c1", "identifiant": "awa", "expire_le_ms": 2000000,
                    "statut": "active"}],
-  "tables": {"dossiers_transit": [{"id": "d1", "version_enregistrement": 4}], "factures": 3},
-  "tombstones": [{"table": "factures", "id": "f1"}]})";
+  "tables": {"dossiers_transit": [{"id": "d1", "version_enregistrement": 4}], "factures_transit": 3},
+  "tombstones": [{"table": "factures_transit", "id": "f1"}]})";
 
 std::unique_ptr<wifi::WifiRuntime> fresh_runtime() {
   wifi::WifiSettings settings;
@@ -51,15 +52,23 @@ std::unique_ptr<wifi::WifiRuntime> fresh_runtime() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const auto head_end = http::find_head_end(input);
-  if (!head_end || *head_end > http::kMaxHeadBytes + 4) return 0;
-  auto parsed = http::parse_head(input.substr(0, *head_end));
-  if (!parsed) return 0;
-  http::Request request = std::move(parsed->request);
-  request.body = std::string(input.substr(*head_end, parsed->content_length));
+  http::RequestReader reader;
+  if (reader.feed(input) != http::RequestReader::Step::HeadReady) return 0;
+  http::Request& request = reader.request();
   request.peer_address = "192.168.1.30";
 
   const auto runtime = fresh_runtime();
+  const http::HeadDecision decision = runtime->check_head(request);
+  if (decision.answer) {
+    (void)http::format_response_head(*decision.answer);
+    return 0;
+  }
+  if (decision.body_limit == 0) {
+    reader.skip_body();
+  } else if (reader.accept_body(decision.body_limit) == http::RequestReader::Step::Rejected) {
+    return 0;
+  }
+  reader.end_of_stream();
   const http::Response first = runtime->handle(request);
   (void)http::format_response_head(first);
   // Twice, so idempotence and state left by the first answer are exercised, then the owner's pull.

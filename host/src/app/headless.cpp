@@ -25,8 +25,15 @@ int run_headless(const EmbeddedStore& store, CommandTable& commands, std::uint16
   options.first_port = port;
   options.port_attempts = 1;
   options.fall_back_to_system_port = false;
+  // One user on the loopback address: no per-address share or reserved slots, and time enough for a
+  // command body of up to 256 MB.
+  http::ServerLimits limits;
+  limits.max_connections_per_address = limits.max_connections;
+  limits.reserved_connections = 0;
+  limits.request_deadline = std::chrono::minutes(2);
   auto server = http::Server::start(
-      options, [&gateway](const http::Request& request) { return gateway.handle(request); });
+      options, [&gateway](const http::Request& request) { return gateway.handle(request); }, limits,
+      [&gateway](const http::Request& head) { return gateway.check_head(head); });
   if (!server.ok()) {
     std::cerr << "Erreur au démarrage de l'application KORVEL : " << server.error() << std::endl;
     return 1;

@@ -30,14 +30,29 @@ bool OwnerGateway::is_loopback_host(std::string_view host) const {
   return is_name_and_port("127.0.0.1") || is_name_and_port("localhost");
 }
 
-http::Response OwnerGateway::handle(const http::Request& request) {
-  const auto host = request.header("host");
+std::optional<http::Response> OwnerGateway::refusal(const http::Request& head) const {
+  const auto host = head.header("host");
   if (!host || !is_loopback_host(*host)) return text_response(421, "Hôte non autorisé");
-  if (request.path == kCommandPath) {
-    if (request.method != "POST") return text_response(405, "Méthode non autorisée");
-    return run_command(request);
+  if (head.path == kCommandPath) {
+    if (head.method != "POST") return text_response(405, "Méthode non autorisée");
+    const auto secret = head.header(kSecretHeader);
+    if (!secret || !constant_time_equal(*secret, secret_)) return text_response(403, "Accès refusé");
+    return std::nullopt;
   }
-  if (request.method != "GET") return text_response(405, "Méthode non autorisée");
+  if (head.method != "GET") return text_response(405, "Méthode non autorisée");
+  return std::nullopt;
+}
+
+http::HeadDecision OwnerGateway::check_head(const http::Request& head) const {
+  http::HeadDecision decision;
+  decision.answer = refusal(head);
+  if (!decision.answer && head.path == kCommandPath) decision.body_limit = kMaxCommandBytes;
+  return decision;
+}
+
+http::Response OwnerGateway::handle(const http::Request& request) {
+  if (auto refused = refusal(request)) return std::move(*refused);
+  if (request.path == kCommandPath) return run_command(request);
   return serve_file(request.path == "/" ? "/index.html" : request.path);
 }
 
@@ -48,7 +63,9 @@ http::Response OwnerGateway::serve_file(std::string_view path) const {
   response.content_type = std::string(asset->media_type);
   if (is_html_media_type(asset->media_type)) {
     response.body = inject_bridge(*asset->bytes, secret_);
-    response.headers.emplace_back("Content-Security-Policy", std::string(kContentSecurityPolicy));
+    // No other page may frame the owner's: it holds the command secret and every button of the office.
+    response.headers.emplace_back("Content-Security-Policy",
+                                  std::string(kContentSecurityPolicy) + "; frame-ancestors 'none'");
   } else {
     response.body = *asset->bytes;
   }
@@ -56,8 +73,6 @@ http::Response OwnerGateway::serve_file(std::string_view path) const {
 }
 
 http::Response OwnerGateway::run_command(const http::Request& request) {
-  const auto secret = request.header(kSecretHeader);
-  if (!secret || !constant_time_equal(*secret, secret_)) return text_response(403, "Accès refusé");
   std::lock_guard lock(commands_mutex_);
   const auto result = commands_.invoke_message(request.body);
   if (!result.ok()) return text_response(422, result.error());

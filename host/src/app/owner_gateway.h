@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,12 +19,18 @@ class OwnerGateway {
  public:
   OwnerGateway(const EmbeddedStore& store, CommandTable& commands, std::uint16_t port, std::string secret);
 
+  // Decided from the head alone: the host, the method and the secret are checked before any body byte is
+  // read, and only a command may bring one (up to kMaxCommandBytes).
+  http::HeadDecision check_head(const http::Request& head) const;
   http::Response handle(const http::Request& request);
 
   static constexpr std::string_view kCommandPath = "/__quaivex/commande";
   static constexpr std::string_view kSecretHeader = "x-quaivex-secret";
+  // A snapshot of a large office's data travels through one command.
+  static constexpr std::size_t kMaxCommandBytes = 256 * 1024 * 1024;
 
  private:
+  std::optional<http::Response> refusal(const http::Request& head) const;
   bool is_loopback_host(std::string_view host) const;
   http::Response serve_file(std::string_view path) const;
   http::Response run_command(const http::Request& request);

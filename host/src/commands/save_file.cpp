@@ -1,10 +1,8 @@
 #include "commands/save_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <system_error>
 
+#include "core/atomic_file.h"
 #include "core/base64.h"
 #include "core/name_cleaning.h"
 
@@ -23,15 +21,10 @@ CommandResult save_file(const std::filesystem::path& documents_base, const SaveF
   std::filesystem::create_directories(folder, error);
   if (error) return CommandResult::failure("Création dossier impossible : " + error.message());
 
+  // Through a temporary file: a full disk leaves the earlier file, or none, instead of an empty one.
   const std::filesystem::path path = folder / file_name;
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-      return CommandResult::failure("Écriture fichier impossible : " + std::string(std::strerror(errno)));
-    out.write(bytes.value().data(), static_cast<std::streamsize>(bytes.value().size()));
-    out.flush();
-    if (!out)
-      return CommandResult::failure("Écriture fichier impossible : " + std::string(std::strerror(errno)));
+  if (const auto written = write_file_atomically(path, bytes.value(), FileAccess::Shared)) {
+    return CommandResult::failure("Écriture fichier impossible : " + written.message());
   }
 
   // Not being able to open the file afterwards does not undo a successful save.

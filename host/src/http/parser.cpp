@@ -1,6 +1,7 @@
 #include "http/parser.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "core/text.h"
@@ -83,6 +84,8 @@ std::optional<ParsedHead> parse_head(std::string_view head) {
     if (line.empty()) break;
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
+    // Past the cap the request is refused anyway: count the rest without the quadratic merge.
+    if (++parsed.header_count > kMaxHeaderCount) continue;
     set_header(parsed.request.headers, lower_ascii(trim(line.substr(0, colon))),
                std::string(trim(line.substr(colon + 1))));
   }
@@ -166,20 +169,26 @@ std::string replace_invalid_utf8(std::string_view bytes) {
 std::size_t parse_content_length(std::string_view value) {
   if (!value.empty() && value.front() == '+') value.remove_prefix(1);
   if (value.empty()) return 0;
+  constexpr std::size_t kLargest = std::numeric_limits<std::size_t>::max();
   std::size_t length = 0;
   for (const char c : value) {
     if (c < '0' || c > '9') return 0;
-    length = std::min(length * 10 + static_cast<std::size_t>(c - '0'), kMaxBodyBytes);
+    const auto digit = static_cast<std::size_t>(c - '0');
+    length = length > (kLargest - digit) / 10 ? kLargest : length * 10 + digit;
   }
   return length;
 }
 
 std::string_view reason_phrase(int status) {
   switch (status) {
+    case 100:
+      return "Continue";
     case 200:
       return "OK";
     case 204:
       return "No Content";
+    case 304:
+      return "Not Modified";
     case 400:
       return "Bad Request";
     case 401:
@@ -192,6 +201,18 @@ std::string_view reason_phrase(int status) {
       return "Method Not Allowed";
     case 409:
       return "Conflict";
+    case 413:
+      return "Payload Too Large";
+    case 421:
+      return "Misdirected Request";
+    case 422:
+      return "Unprocessable Entity";
+    case 429:
+      return "Too Many Requests";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 503:
+      return "Service Unavailable";
     default:
       return "Internal Server Error";
   }

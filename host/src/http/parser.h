@@ -12,6 +12,7 @@ namespace quaivex::http {
 inline constexpr std::size_t kReadChunkBytes = 4096;
 inline constexpr std::size_t kMaxHeadBytes = 65535;
 inline constexpr std::size_t kMaxBodyBytes = 4194304;
+inline constexpr std::size_t kMaxHeaderCount = 100;
 
 // Offset just past the first CR LF CR LF, or nullopt. `searched` is how much of `buffer` an earlier call
 // already searched, so a head arriving in many chunks is scanned once.
@@ -20,6 +21,7 @@ std::optional<std::size_t> find_head_end(std::string_view buffer, std::size_t se
 struct ParsedHead {
   Request request;  // everything but body and peer
   std::size_t content_length = 0;
+  std::size_t header_count = 0;  // header lines, repeated names included; only the first kMaxHeaderCount kept
 };
 
 // The request line and headers; nullopt when the first line lacks a method or a target.
@@ -31,7 +33,7 @@ std::string percent_decode(std::string_view text);
 
 std::string replace_invalid_utf8(std::string_view bytes);
 
-// Digits with an optional leading "+", capped at kMaxBodyBytes; anything else is 0.
+// Digits with an optional leading "+" (a value past the largest size saturates); anything else is 0.
 std::size_t parse_content_length(std::string_view value);
 
 std::string_view reason_phrase(int status);

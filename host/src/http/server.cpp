@@ -12,11 +12,13 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
 
 #include "http/parser.h"
+#include "http/request_reader.h"
 #include "http/unique_fd.h"
 
 namespace quaivex::http {
@@ -24,20 +26,22 @@ namespace quaivex::http {
 struct QueuedConnection {
   int fd;
   std::string peer_address;
+  bool reserved;  // admitted into a slot kept for privileged requests
 };
 
 // Each connection is served by a thread of its own. A thread that has served one waits a little for the
 // next before ending, which spares the creation of a thread per connection under load.
 struct detail::ServerState {
   Handler handler;
-  std::size_t max_connections = 0;
-  std::chrono::milliseconds io_timeout{0};
+  HeadCheck check_head;
+  ServerLimits limits;
   std::atomic<bool> running{true};
 
   std::mutex mutex;  // guards the members below
   std::condition_variable connection_queued;
   std::condition_variable connection_closed;
   std::set<int> open_connections;  // queued or being served
+  std::map<std::string, std::size_t, std::less<>> connections_per_address;
   std::deque<QueuedConnection> queue;
   std::size_t workers = 0;
   std::size_t idle_workers = 0;
@@ -49,17 +53,31 @@ namespace {
 constexpr auto kAcceptPollInterval = std::chrono::milliseconds(30);
 constexpr auto kAcceptErrorPause = std::chrono::milliseconds(60);
 constexpr auto kIdleWorkerLifetime = std::chrono::seconds(10);
+// After an answer given before the request was read to its end, what the client still sends is read and
+// dropped for a moment, so that closing does not reset the connection before the answer is read.
+constexpr auto kDrainTime = std::chrono::milliseconds(1000);
+constexpr std::size_t kDrainBytes = 1 << 20;
+
+using Clock = std::chrono::steady_clock;
 
 std::string describe_errno(int error) {
   return std::system_category().message(error);
+}
+
+// Under the server's lock.
+void forget_address(detail::ServerState& shared, const std::string& address) {
+  const auto count = shared.connections_per_address.find(address);
+  if (count != shared.connections_per_address.end() && --count->second == 0) {
+    shared.connections_per_address.erase(count);
+  }
 }
 
 // One accepted socket, counted among the open connections for as long as it lives. It leaves the count
 // and is closed under the lock so that the server's destructor never shuts down a reused descriptor.
 class Connection {
  public:
-  Connection(std::shared_ptr<detail::ServerState> shared, UniqueFd fd)
-      : shared_(std::move(shared)), fd_(std::move(fd)) {}
+  Connection(std::shared_ptr<detail::ServerState> shared, UniqueFd fd, std::string peer_address)
+      : shared_(std::move(shared)), fd_(std::move(fd)), peer_address_(std::move(peer_address)) {}
   Connection(Connection&&) noexcept = default;
   Connection& operator=(Connection&&) = delete;
   Connection(const Connection&) = delete;
@@ -69,17 +87,20 @@ class Connection {
     {
       std::lock_guard lock(shared_->mutex);
       shared_->open_connections.erase(fd_.get());
+      forget_address(*shared_, peer_address_);
       fd_.reset();
     }
     shared_->connection_closed.notify_all();
   }
 
   int fd() const { return fd_.get(); }
+  const std::string& peer_address() const { return peer_address_; }
   detail::ServerState& shared() const { return *shared_; }
 
  private:
   std::shared_ptr<detail::ServerState> shared_;
   UniqueFd fd_;
+  std::string peer_address_;
 };
 
 UniqueFd listen_on(const in_addr& address, std::uint16_t port, int& error) {
@@ -104,51 +125,49 @@ UniqueFd listen_on(const in_addr& address, std::uint16_t port, int& error) {
   return fd;
 }
 
-void set_timeouts(int fd, std::chrono::milliseconds timeout) {
+void set_write_timeout(int fd, std::chrono::milliseconds timeout) {
   timeval value{};
   value.tv_sec = static_cast<time_t>(timeout.count() / 1000);
   value.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value);
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value);
 }
 
-// One read of at most `limit` bytes; 0 at end of stream, error or timeout.
-std::size_t read_some(int fd, char* into, std::size_t limit) {
+// One read of at most `limit` bytes, waiting at most the read timeout and never past the deadline; 0 at
+// end of stream, error or timeout.
+std::size_t read_some(int fd, char* into, std::size_t limit, std::chrono::milliseconds io_timeout,
+                      Clock::time_point deadline) {
   for (;;) {
-    const ssize_t got = ::recv(fd, into, limit, 0);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto wait = std::min(io_timeout, left);
+    if (wait.count() <= 0) return 0;
+    pollfd waiting{fd, POLLIN, 0};
+    const int ready = ::poll(&waiting, 1, static_cast<int>(wait.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0 && wait == io_timeout) return 0;
+    if (ready <= 0) continue;  // the deadline check above ends it
+    const ssize_t got = ::recv(fd, into, limit, MSG_DONTWAIT);
     if (got > 0) return static_cast<std::size_t>(got);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     return 0;
   }
 }
 
-std::optional<Request> read_request(int fd) {
+// Reads until the reader wants a decision, has the whole request, or refuses it.
+RequestReader::Step read_until_step(int fd, RequestReader& reader, const ServerLimits& limits,
+                                    Clock::time_point deadline) {
   std::array<char, kReadChunkBytes> chunk{};
-  std::string buffer;
-  std::optional<std::size_t> head_end;
-  while (!head_end) {
-    const std::size_t got = read_some(fd, chunk.data(), chunk.size());
-    if (got == 0) return std::nullopt;
-    const std::size_t searched = buffer.size();
-    buffer.append(chunk.data(), got);
-    head_end = find_head_end(buffer, searched);
-    if (!head_end && buffer.size() > kMaxHeadBytes) return std::nullopt;
+  while (reader.step() == RequestReader::Step::NeedMore) {
+    const std::size_t wanted =
+        reader.reading_body() ? std::min(chunk.size(), reader.missing_body_bytes()) : chunk.size();
+    const std::size_t got = read_some(fd, chunk.data(), wanted, limits.io_timeout, deadline);
+    if (got == 0) return reader.end_of_stream();
+    reader.feed(std::string_view(chunk.data(), got));
   }
-  auto parsed = parse_head(std::string_view(buffer).substr(0, *head_end));
-  if (!parsed) return std::nullopt;
-  Request request = std::move(parsed->request);
-  const std::size_t wanted = parsed->content_length;
-  request.body = buffer.substr(*head_end, wanted);
-  while (request.body.size() < wanted) {
-    const std::size_t got = read_some(fd, chunk.data(), std::min(chunk.size(), wanted - request.body.size()));
-    if (got == 0) break;  // a short body is served with what arrived
-    request.body.append(chunk.data(), got);
-  }
-  return request;
+  return reader.step();
 }
 
 // Write errors are ignored: the client went away or stalled past the write timeout.
-void write_answer(int fd, std::string_view head, std::string_view body) {
+void write_all(int fd, std::string_view head, std::string_view body) {
   std::array<iovec, 2> parts{
       {{const_cast<char*>(head.data()), head.size()}, {const_cast<char*>(body.data()), body.size()}}};
   msghdr message{};
@@ -171,21 +190,79 @@ void write_answer(int fd, std::string_view head, std::string_view body) {
   }
 }
 
-void serve(Connection connection, std::string peer_address) {
+void write_answer(int fd, const Response& response, bool head_only) {
+  const std::string head = format_response_head(response);
+  write_all(fd, head, head_only ? std::string_view() : std::string_view(response.body));
+  ::shutdown(fd, SHUT_WR);
+}
+
+void drain(int fd) {
+  const auto until = Clock::now() + kDrainTime;
+  std::array<char, kReadChunkBytes> chunk{};
+  std::size_t dropped = 0;
+  while (dropped < kDrainBytes) {
+    const std::size_t got = read_some(fd, chunk.data(), chunk.size(), kDrainTime, until);
+    if (got == 0) return;
+    dropped += got;
+  }
+}
+
+// An answer given before the request was read to its end.
+void answer_early(int fd, const Response& response, bool head_only) {
+  write_answer(fd, response, head_only);
+  drain(fd);
+}
+
+Response plain(int status, std::string body) {
+  return Response{status, "text/plain; charset=utf-8", {}, std::move(body)};
+}
+
+void serve(Connection connection, bool reserved) {
   const int fd = connection.fd();
-  set_timeouts(fd, connection.shared().io_timeout);
-  auto request = read_request(fd);
-  if (!request) return;
-  request->peer_address = std::move(peer_address);
+  const detail::ServerState& shared = connection.shared();
+  set_write_timeout(fd, shared.limits.io_timeout);
+  const auto deadline = Clock::now() + shared.limits.request_deadline;
+  RequestReader reader;
+  auto step = read_until_step(fd, reader, shared.limits, deadline);
+  if (step == RequestReader::Step::Rejected) {
+    if (reader.rejection_status() != 0)
+      answer_early(fd, plain(reader.rejection_status(), "Requête refusée"), false);
+    return;
+  }
+  Request& request = reader.request();
+  request.peer_address = connection.peer_address();
+  const bool head_only = request.method == "HEAD";
+
+  HeadDecision decision;
+  try {
+    decision = shared.check_head(request);
+  } catch (...) {
+    decision.answer = Response{500, "text/plain", {}, "Internal Server Error"};
+  }
+  if (reserved && !decision.privileged && !decision.answer) {
+    decision.answer = plain(503, "Serveur occupé, réessayez dans un instant.");
+  }
+  if (decision.answer) return answer_early(fd, *decision.answer, head_only);
+  const bool body_unread = decision.body_limit == 0 && reader.declared_body_bytes() > 0;
+  if (decision.body_limit == 0) {
+    reader.skip_body();
+  } else if (reader.accept_body(decision.body_limit) == RequestReader::Step::Rejected) {
+    return answer_early(fd, plain(413, "Requête trop volumineuse"), head_only);
+  }
+  if (reader.step() == RequestReader::Step::NeedMore && request.header("expect") == "100-continue") {
+    write_all(fd, "HTTP/1.1 100 Continue\r\n\r\n", {});
+  }
+  step = read_until_step(fd, reader, shared.limits, deadline);
+  if (step != RequestReader::Step::Complete) return;
+
   Response response;
   try {
-    response = connection.shared().handler(*request);
+    response = shared.handler(request);
   } catch (...) {
     response = Response{500, "text/plain", {}, "Internal Server Error"};
   }
-  const std::string head = format_response_head(response);
-  write_answer(fd, head, request->method == "HEAD" ? std::string_view() : std::string_view(response.body));
-  ::shutdown(fd, SHUT_WR);
+  if (body_unread) return answer_early(fd, response, head_only);
+  write_answer(fd, response, head_only);
 }
 
 std::string dotted(const in_addr& address) {
@@ -204,7 +281,7 @@ void worker_loop(std::shared_ptr<detail::ServerState> shared) {
     QueuedConnection next = std::move(shared->queue.front());
     shared->queue.pop_front();
     lock.unlock();
-    serve(Connection(shared, UniqueFd(next.fd)), std::move(next.peer_address));
+    serve(Connection(shared, UniqueFd(next.fd), std::move(next.peer_address)), next.reserved);
     lock.lock();
   }
   --shared->workers;
@@ -212,13 +289,22 @@ void worker_loop(std::shared_ptr<detail::ServerState> shared) {
 }
 
 void admit(const std::shared_ptr<detail::ServerState>& shared, UniqueFd fd, const sockaddr_in& peer) {
+  const ServerLimits& limits = shared->limits;
+  std::string address = dotted(peer.sin_addr);
   bool needs_worker = false;
   {
     std::lock_guard lock(shared->mutex);
-    if (shared->closing || shared->open_connections.size() >= shared->max_connections)
+    const std::size_t open = shared->open_connections.size();
+    std::size_t& from_address = shared->connections_per_address[address];
+    if (shared->closing || open >= limits.max_connections ||
+        from_address >= limits.max_connections_per_address) {
+      if (from_address == 0) shared->connections_per_address.erase(address);
       return;  // closed at once
+    }
+    ++from_address;
+    const bool reserved = open + limits.reserved_connections >= limits.max_connections;
     shared->open_connections.insert(fd.get());
-    shared->queue.push_back({fd.release(), dotted(peer.sin_addr)});
+    shared->queue.push_back({fd.release(), std::move(address), reserved});
     needs_worker = shared->idle_workers < shared->queue.size();
     if (needs_worker) ++shared->workers;
   }
@@ -235,6 +321,7 @@ void admit(const std::shared_ptr<detail::ServerState>& shared, UniqueFd fd, cons
     const QueuedConnection dropped = shared->queue.back();
     shared->queue.pop_back();
     shared->open_connections.erase(dropped.fd);
+    forget_address(*shared, dropped.peer_address);
     ::close(dropped.fd);
   }
 }
@@ -259,8 +346,14 @@ void accept_loop(std::shared_ptr<detail::ServerState> shared, UniqueFd listener)
 
 }  // namespace
 
+HeadDecision accept_default_body(const Request&) {
+  HeadDecision decision;
+  decision.body_limit = kMaxBodyBytes;
+  return decision;
+}
+
 Result<std::unique_ptr<Server>> Server::start(const ListenOptions& options, Handler handler,
-                                              const ServerLimits& limits) {
+                                              const ServerLimits& limits, HeadCheck check_head) {
   using Started = Result<std::unique_ptr<Server>>;
   const ListenErrorTexts& texts = limits.error_texts;
   in_addr address{};
@@ -290,8 +383,8 @@ Result<std::unique_ptr<Server>> Server::start(const ListenOptions& options, Hand
 
   auto shared = std::make_shared<Shared>();
   shared->handler = std::move(handler);
-  shared->max_connections = limits.max_connections;
-  shared->io_timeout = limits.io_timeout;
+  shared->check_head = std::move(check_head);
+  shared->limits = limits;
   try {
     return Started::success(
         std::make_unique<Server>(Key{}, ntohs(bound.sin_port), std::move(shared), std::move(listener)));
@@ -310,6 +403,7 @@ Server::~Server() {
   shared_->closing = true;
   for (const QueuedConnection& queued : shared_->queue) {
     shared_->open_connections.erase(queued.fd);
+    forget_address(*shared_, queued.peer_address);
     ::close(queued.fd);
   }
   shared_->queue.clear();

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -34,13 +36,31 @@ struct ListenOptions {
 struct ServerLimits {
   // Connections beyond this many in progress are closed at once, so idle sockets cannot pile up threads.
   std::size_t max_connections = 1024;
+  // One client address never holds more than this many, so a single device cannot take every slot.
+  std::size_t max_connections_per_address = 32;
+  // The last slots under max_connections only serve requests the head check calls privileged (devices
+  // with a valid session); others are answered 503 there.
+  std::size_t reserved_connections = 32;
   std::chrono::milliseconds io_timeout{5000};  // per read and per write
+  // The whole request (head and body) must arrive within this time, however it trickles in.
+  std::chrono::milliseconds request_deadline{10000};
   ListenErrorTexts error_texts;
 };
 
+// What the service decides from the head alone, before any body byte is kept.
+struct HeadDecision {
+  std::optional<Response> answer;  // answered at once; the body is never read
+  std::size_t body_limit = 0;      // 0: any body is left unread; else a longer one gets 413
+  bool privileged = false;         // may be served in a reserved slot
+};
+using HeadCheck = std::function<HeadDecision(const Request& head)>;
+
+// The default check: any request may bring a body of up to 4 MiB.
+HeadDecision accept_default_body(const Request& head);
+
 // HTTP/1.1, one request per connection, each connection served on a thread of its own (threads are kept
-// a few seconds for the next connection). The handler runs after the whole request is read; its answer is
-// written afterwards, outside any lock the handler took.
+// a few seconds for the next connection). The head check runs once the head is read, the handler after
+// the whole request is read; the answer is written afterwards, outside any lock either took.
 class Server {
   struct Key {
     explicit Key() = default;
@@ -49,7 +69,8 @@ class Server {
 
  public:
   static Result<std::unique_ptr<Server>> start(const ListenOptions& options, Handler handler,
-                                               const ServerLimits& limits = {});
+                                               const ServerLimits& limits = {},
+                                               HeadCheck check_head = accept_default_body);
 
   Server(Key, std::uint16_t port, std::shared_ptr<Shared> shared, UniqueFd listener);
   Server(const Server&) = delete;

@@ -83,36 +83,45 @@ void remove_tombstones(json::array& tombstones, std::string_view table, std::str
                    tombstones.end());
 }
 
-void remember_op_uuid(SharingState& state, std::string op_uuid) {
-  state.applied_op_uuids.push_back(std::move(op_uuid));
+const json::object* find_record(const std::vector<SharedTable>& tables, std::string_view table_name,
+                                std::string_view id) {
+  const auto table =
+      std::find_if(tables.begin(), tables.end(), [&](const SharedTable& t) { return t.name == table_name; });
+  if (table == tables.end() || !table->records->is_array()) return nullptr;
+  const json::array& records = table->records->get_array();
+  const auto found =
+      std::find_if(records.begin(), records.end(), [&](const json::value& e) { return has_id(e, id); });
+  return found == records.end() ? nullptr : &found->get_object();
 }
 
-ApiAnswer accepted(SharingState& state, json::object mutation) {
-  state.mutations.push_back(std::move(mutation));
-  ++state.revision;
-  ApiAnswer answer;
-  answer.body["ok"] = true;
-  answer.state_changed = true;
-  return answer;
+// What a role may change; unknown roles, and roles spelled otherwise, may change nothing.
+struct Rights {
+  bool write = false;
+  bool remove = false;
+};
+
+Rights rights_of(std::string_view role) {
+  if (role == "proprietaire" || role == "gestionnaire") return {true, true};
+  if (role == "operateur") return {true, false};
+  return {};
 }
 
-ApiAnswer upsert(SharingState& state, const json::object& body, const std::string& table,
-                 const std::string& op_uuid, const std::string& author, std::int64_t now_ms) {
+std::variant<MutationPlan, ApiAnswer> plan_upsert(const SharingState& state, const json::object& body,
+                                                  MutationPlan plan, const std::string& author,
+                                                  std::int64_t now_ms) {
   const json::object* sent = object_member(body, "record");
   if (sent == nullptr) return refusal(400, "Enregistrement manquant.");
-  const std::string id = text_or(*sent, "id");
-  if (id.empty()) return refusal(400, "Identifiant d'enregistrement manquant.");
+  plan.id = text_or(*sent, "id");
+  if (plan.id.empty()) return refusal(400, "Identifiant d'enregistrement manquant.");
   const auto base = whole_number(body, "base_version");
+  if (base && (*base < 0 || *base >= kLargestRecordVersion)) return refusal(400, "Version de base invalide.");
   const bool force = is_true(body, "force");
   const std::string now = iso_utc(now_ms);
 
-  json::array& records = writable_list(state.tables, table);
-  const auto existing =
-      std::find_if(records.begin(), records.end(), [&](const json::value& e) { return has_id(e, id); });
   std::int64_t version = 1;
   std::string created = now;
-  if (existing != records.end()) {
-    const json::object& current_record = existing->get_object();
+  if (const json::object* existing = find_record(state.tables, plan.table, plan.id)) {
+    const json::object& current_record = *existing;
     const std::int64_t current = whole_number(current_record, "version_enregistrement").value_or(1);
     if (base && !force && *base < current) {
       ApiAnswer conflict = refusal(409, "Conflit de version : cette fiche a été modifiée ailleurs.");
@@ -121,50 +130,38 @@ ApiAnswer upsert(SharingState& state, const json::object& body, const std::strin
       conflict.body["revision"] = state.revision;
       return conflict;
     }
-    version = std::max(current, base.value_or(current)) + 1;
+    const std::int64_t larger = std::max(current, base.value_or(current));
+    if (larger >= kLargestRecordVersion) return refusal(400, "Version de base invalide.");
+    version = larger + 1;
     created = text_or(current_record, "cree_le", now);
   }
 
   json::object record = *sent;
   record["version_enregistrement"] = version;
-  record["op_uuid"] = op_uuid;
+  record["op_uuid"] = plan.op_uuid;
   record["cree_le"] = created;
   record["modifie_le"] = now;
   record["est_formation"] = false;
-  if (existing != records.end()) {
-    *existing = record;
-  } else {
-    records.push_back(record);
-  }
-  remove_tombstones(state.tombstones, table, id);
-  remember_op_uuid(state, op_uuid);
-  while (state.applied_op_uuids.size() > kAppliedOpUuidsKept) state.applied_op_uuids.pop_front();
-
-  ApiAnswer answer = accepted(state, {{"op_uuid", op_uuid},
-                                      {"type", "upsert"},
-                                      {"table", table},
-                                      {"record", record},
-                                      {"utilisateur", author}});
-  answer.body["record"] = std::move(record);
-  answer.body["revision"] = state.revision;
-  return answer;
+  plan.pending = {{"op_uuid", plan.op_uuid},
+                  {"type", "upsert"},
+                  {"table", plan.table},
+                  {"record", std::move(record)},
+                  {"utilisateur", author}};
+  return plan;
 }
 
-ApiAnswer remove(SharingState& state, const json::object& body, const std::string& table,
-                 const std::string& op_uuid, const std::string& author, std::int64_t now_ms) {
-  const std::string id = text_or(body, "id");
-  if (id.empty()) return refusal(400, "Identifiant à supprimer manquant.");
-  remove_id(state.tables, table, id);
-  remove_tombstones(state.tombstones, table, id);
-  state.tombstones.push_back(
-      json::object{{"table", table}, {"id", id}, {"deleted_at", iso_utc(now_ms)}, {"deleted_by", author}});
-  remember_op_uuid(state, op_uuid);
-
-  ApiAnswer answer = accepted(
-      state,
-      {{"op_uuid", op_uuid}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", author}});
-  answer.body["revision"] = state.revision;
-  return answer;
+std::variant<MutationPlan, ApiAnswer> plan_delete(const json::object& body, MutationPlan plan,
+                                                  const std::string& author, std::int64_t now_ms) {
+  plan.id = text_or(body, "id");
+  if (plan.id.empty()) return refusal(400, "Identifiant à supprimer manquant.");
+  plan.tombstone = {
+      {"table", plan.table}, {"id", plan.id}, {"deleted_at", iso_utc(now_ms)}, {"deleted_by", author}};
+  plan.pending = {{"op_uuid", plan.op_uuid},
+                  {"type", "delete"},
+                  {"table", plan.table},
+                  {"id", plan.id},
+                  {"utilisateur", author}};
+  return plan;
 }
 
 }  // namespace
@@ -211,27 +208,68 @@ void apply_snapshot(SharingState& state, json::value snapshot) {
   ++state.revision;
 }
 
-ApiAnswer mutate_route(SharingState& state, const json::object& account, const json::object& body,
-                       std::int64_t now_ms) {
+bool is_business_table(std::string_view table) {
+  return std::find(kBusinessTables.begin(), kBusinessTables.end(), table) != kBusinessTables.end();
+}
+
+std::variant<MutationPlan, ApiAnswer> plan_mutation(const SharingState& state, const json::object& account,
+                                                    const json::object& body, std::int64_t now_ms) {
   const std::string role = text_or(account, "role", "lecteur");
   const std::string author = text_or(account, "identifiant", "collab");
   const std::string type = text_or(body, "type");
-  const std::string table = text_or(body, "table");
-  const std::string op_uuid = text_or(body, "op_uuid");
+  MutationPlan plan;
+  plan.table = text_or(body, "table");
+  plan.op_uuid = text_or(body, "op_uuid");
 
+  const Rights rights = rights_of(role);
   if (role == "lecteur") return refusal(403, "Rôle Lecteur : accès strictement en lecture seule.");
-  if (type == "delete" && role == "operateur") {
+  if (!rights.write) return refusal(403, "Rôle inconnu : accès strictement en lecture seule.");
+  if (type == "delete" && !rights.remove) {
     return refusal(403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
   }
-  if (table.empty() || op_uuid.empty())
+  if (plan.table.empty() || plan.op_uuid.empty())
     return refusal(400, "Paramètres de mutation incomplets (table/op_uuid).");
-  if (std::find(state.applied_op_uuids.begin(), state.applied_op_uuids.end(), op_uuid) !=
+  if (!is_business_table(plan.table)) {
+    return refusal(400, "Table inconnue : seules les fiches des cinq modules peuvent être modifiées.");
+  }
+  if (std::find(state.applied_op_uuids.begin(), state.applied_op_uuids.end(), plan.op_uuid) !=
       state.applied_op_uuids.end()) {
     return ApiAnswer{200, {{"ok", true}, {"idempotent", true}, {"revision", state.revision}}, false};
   }
-  if (type == "upsert") return upsert(state, body, table, op_uuid, author, now_ms);
-  if (type == "delete") return remove(state, body, table, op_uuid, author, now_ms);
+  if (type == "upsert") return plan_upsert(state, body, std::move(plan), author, now_ms);
+  if (type == "delete") return plan_delete(body, std::move(plan), author, now_ms);
   return refusal(400, "Type de mutation inconnu.");
+}
+
+ApiAnswer apply_mutation(SharingState& state, MutationPlan plan) {
+  ApiAnswer answer;
+  answer.body["ok"] = true;
+  if (plan.is_upsert()) {
+    const json::object& record = plan.pending.at("record").get_object();
+    upsert_into(writable_list(state.tables, plan.table), plan.id, record);
+    remove_tombstones(state.tombstones, plan.table, plan.id);
+    answer.body["record"] = record;
+  } else {
+    remove_id(state.tables, plan.table, plan.id);
+    remove_tombstones(state.tombstones, plan.table, plan.id);
+    state.tombstones.push_back(std::move(plan.tombstone));
+  }
+  remember_op_uuid(state.applied_op_uuids, plan.op_uuid, plan.is_upsert());
+  state.mutations.push_back(std::move(plan.pending));
+  ++state.revision;
+  answer.body["revision"] = state.revision;
+  answer.state_changed = true;
+  return answer;
+}
+
+void remember_op_uuid(std::deque<std::string>& applied, const std::string& op_uuid, bool trim) {
+  applied.push_back(op_uuid);
+  // Only an upsert trims, so a delete may leave one more for the next upsert to drop.
+  while (trim && applied.size() > kAppliedOpUuidsKept) applied.pop_front();
+}
+
+void restore_pending_mutations(SharingState& state) {
+  lay_pending_mutations(state.tables, state.mutations);
 }
 
 json::object pull(SharingState& state, std::int64_t now_ms) {

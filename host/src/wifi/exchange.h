@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <boost/json.hpp>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "wifi/api_answer.h"
@@ -20,10 +23,39 @@ boost::json::value parse_snapshot(std::string_view text, boost::system::error_co
 // pull are kept; mutations not yet pulled are laid over the new tables so no device loses sight of them.
 void apply_snapshot(SharingState& state, boost::json::value snapshot);
 
-// A collaborator's change, checked in order: role, parameters, idempotence, then version.
-// `account` is the signed-in account as authentication returned it.
-ApiAnswer mutate_route(SharingState& state, const boost::json::object& account,
-                       const boost::json::object& body, std::int64_t now_ms);
+// The five module tables: the only ones collaborators may change.
+inline constexpr std::array<std::string_view, 5> kBusinessTables = {
+    "dossiers_transit", "baremes_transit", "factures_transit", "repertoire_transit", "caisse_transit"};
+bool is_business_table(std::string_view table);
+
+// Versions stay below the largest integer a browser holds exactly, so `version + 1` never overflows.
+inline constexpr std::int64_t kLargestRecordVersion = 9'007'199'254'740'991;
+
+// A collaborator's change, checked and stamped but not yet applied: it reaches the state file first, so
+// an accepted change never lives in memory only.
+struct MutationPlan {
+  std::string table;
+  std::string id;
+  std::string op_uuid;
+  boost::json::object pending;    // as the owner's pull hands it over, the stamped record inside an upsert
+  boost::json::object tombstone;  // a delete's
+  bool is_upsert() const { return pending.contains("record"); }
+};
+
+// Checks a collaborator's change in order: role, parameters, table, idempotence, then version. A refusal
+// or an idempotent repeat comes back as the answer. `account` is the signed-in account as authentication
+// returned it.
+std::variant<MutationPlan, ApiAnswer> plan_mutation(const SharingState& state,
+                                                    const boost::json::object& account,
+                                                    const boost::json::object& body, std::int64_t now_ms);
+// Applies a planned change and answers it.
+ApiAnswer apply_mutation(SharingState& state, MutationPlan plan);
+
+// Adds an accepted operation; an upsert keeps only the newest kAppliedOpUuidsKept.
+void remember_op_uuid(std::deque<std::string>& applied, const std::string& op_uuid, bool trim);
+
+// Lays the pending mutations (restored from the state file) over the tables.
+void restore_pending_mutations(SharingState& state);
 
 // Takes the pending mutations out, with the accounts and invitations changed since the last pull.
 boost::json::object pull(SharingState& state, std::int64_t now_ms);

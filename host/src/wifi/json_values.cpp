@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 namespace quaivex::wifi {
 
@@ -45,11 +46,43 @@ const json::object* object_member(const json::object& object, std::string_view k
   return value != nullptr && value->is_object() ? &value->get_object() : nullptr;
 }
 
-json::object parse_body(std::string_view body) {
-  boost::system::error_code error;
-  json::value parsed = json::parse(body, error);
-  if (error || !parsed.is_object()) return {};
-  return std::move(parsed.get_object());
+namespace {
+
+// Ordinary allocations, refused past a total.
+class CappedResource final : public json::memory_resource {
+ public:
+  explicit CappedResource(std::size_t limit) : limit_(limit) {}
+
+ private:
+  // JSON values never ask for more than the alignment of ordinary allocations.
+  void* do_allocate(std::size_t bytes, std::size_t) override {
+    if (bytes > limit_ - used_) throw std::bad_alloc();
+    used_ += bytes;
+    return ::operator new(bytes);
+  }
+  void do_deallocate(void* pointer, std::size_t bytes, std::size_t) override {
+    used_ -= bytes;
+    ::operator delete(pointer);
+  }
+  bool do_is_equal(const json::memory_resource& other) const noexcept override { return this == &other; }
+
+  std::size_t limit_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace
+
+std::optional<json::object> parse_body(std::string_view body, std::size_t memory_limit) {
+  CappedResource capped(memory_limit);
+  try {
+    boost::system::error_code error;
+    const json::value parsed = json::parse(body, error, json::storage_ptr(&capped));
+    if (error || !parsed.is_object()) return json::object();
+    // Copied out to the ordinary heap: the capped resource ends with this call.
+    return json::object(parsed.get_object(), json::storage_ptr());
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
 std::string iso_utc(std::int64_t epoch_ms) {

@@ -83,6 +83,23 @@ bool revoke_where(SharingState& state, auto&& matches) {
   return found;
 }
 
+// Drops the sessions past their 24 hours, then the account's sessions that can no longer be used, then
+// its oldest live ones until a new one fits under kSessionsPerAccount.
+void make_room_for_session(SharingState& state, std::string_view compte_id, std::int64_t now_ms) {
+  std::erase_if(state.sessions, [&](const Session& s) {
+    return s.expire_le_ms <= now_ms || (s.compte_id == compte_id && !s.active_at(now_ms));
+  });
+  auto kept =
+      static_cast<std::size_t>(std::count_if(state.sessions.begin(), state.sessions.end(),
+                                             [&](const Session& s) { return s.compte_id == compte_id; }));
+  while (kept >= kSessionsPerAccount) {
+    const auto oldest = std::find_if(state.sessions.begin(), state.sessions.end(),
+                                     [&](const Session& s) { return s.compte_id == compte_id; });
+    state.sessions.erase(oldest);
+    --kept;
+  }
+}
+
 }  // namespace
 
 json::object public_account(const json::object& account) {
@@ -116,10 +133,17 @@ json::array active_session_records(const SharingState& state, std::int64_t now_m
   return records;
 }
 
-ApiAnswer salt_route(const SharingState& state, std::string_view query) {
+ApiAnswer salt_route(const SharingState& state, GuessThrottle& throttle, std::string_view query,
+                     const RequestContext& context) {
+  if (const auto wait = throttle.wait_for("", context.peer_address, context.now_ms)) {
+    return refusal(429, throttle_message(kTooManyUnknownIdentifiers, *wait));
+  }
   const std::string identifiant = lower_ascii(trim(query_parameter(query, "identifiant")));
   const auto index = account_index_by_identifiant(state, identifiant);
-  if (!index) return refusal(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+  if (!index) {
+    throttle.record_failure("", context.peer_address, context.now_ms);
+    return refusal(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+  }
   const json::object& account = state.comptes[*index].get_object();
   if (!is_active_account(account)) return refusal(403, "Ce compte a été révoqué par le Propriétaire.");
   ApiAnswer answer;
@@ -128,7 +152,15 @@ ApiAnswer salt_route(const SharingState& state, std::string_view query) {
   return answer;
 }
 
-ApiAnswer join_route(SharingState& state, const json::object& body, std::int64_t now_ms) {
+ApiAnswer join_route(SharingState& state, GuessThrottles& throttles, const json::object& body,
+                     const RequestContext& context) {
+  const std::int64_t now_ms = context.now_ms;
+  if (const auto wait = throttles.join.wait_for("", context.peer_address, now_ms)) {
+    return refusal(429, throttle_message(kTooManyCodes, *wait));
+  }
+  if (const auto wait = throttles.failed_joins.wait_for(now_ms)) {
+    return refusal(429, throttle_message(kTooManyCodesEverywhere, *wait));
+  }
   const std::string code(trim(text_or(body, "code")));
   json::object* invitation = nullptr;
   for (json::value& value : state.invitations) {
@@ -137,7 +169,12 @@ ApiAnswer join_route(SharingState& state, const json::object& body, std::int64_t
       break;
     }
   }
-  if (invitation == nullptr) return refusal(404, "Code d'invitation introuvable sur l'appareil maître.");
+  if (invitation == nullptr) {
+    throttles.join.record_failure("", context.peer_address, now_ms);
+    throttles.failed_joins.record_failure(now_ms);
+    return refusal(404, "Code d'invitation introuvable sur l'appareil maître.");
+  }
+  throttles.join.record_success("", context.peer_address);
   if (text_or(*invitation, "statut") == "consommee")
     return refusal(400, "Cette invitation a déjà été utilisée.");
   const auto expires = whole_number(*invitation, "expire_le_ms");
@@ -176,8 +213,8 @@ ApiAnswer join_route(SharingState& state, const json::object& body, std::int64_t
   return answer;
 }
 
-ApiAnswer sign_in_route(SharingState& state, SignInThrottle& throttle, const json::object& body,
-                        const SignInContext& context) {
+ApiAnswer sign_in_route(SharingState& state, GuessThrottle& throttle, const json::object& body,
+                        const RequestContext& context) {
   const std::string identifiant = lower_ascii(trim(text_or(body, "identifiant")));
   const std::string pin = text_or(body, "pin_hash_hex");
   const std::string password = text_or(body, "mot_de_passe_hash_hex");
@@ -192,7 +229,7 @@ ApiAnswer sign_in_route(SharingState& state, SignInThrottle& throttle, const jso
                                                     kDeviceLabelMaxCharacters);
 
   if (const auto wait = throttle.wait_for(identifiant, context.peer_address, context.now_ms)) {
-    return refusal(429, throttle_message(*wait));
+    return refusal(429, throttle_message(kTooManySignIns, *wait));
   }
   const auto index = account_index_by_identifiant(state, identifiant);
   if (!index) {
@@ -248,6 +285,7 @@ ApiAnswer sign_in_route(SharingState& state, SignInThrottle& throttle, const jso
   session.cree_le_ms = context.now_ms;
   session.derniere_activite_ms = context.now_ms;
   session.expire_le_ms = context.now_ms + kSessionLifetimeMs;
+  make_room_for_session(state, session.compte_id, context.now_ms);
   state.sessions.push_back(std::move(session));
 
   ApiAnswer answer;

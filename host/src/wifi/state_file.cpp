@@ -1,15 +1,10 @@
 #include "wifi/state_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <boost/json.hpp>
-#include <cerrno>
 
 #include "core/name_cleaning.h"
-#include "http/unique_fd.h"
+#include "wifi/exchange.h"
 #include "wifi/json_values.h"
 #include "wifi/sessions.h"
 
@@ -52,6 +47,17 @@ std::optional<Session> live_session(const json::value& value, std::int64_t now_m
   return session;
 }
 
+// A stored pending mutation the pull can hand over as it is: an upsert with its record, or a delete.
+bool is_pending_mutation(const json::value& value) {
+  if (!value.is_object()) return false;
+  const json::object& mutation = value.get_object();
+  if (text_or(mutation, "op_uuid").empty() || !is_business_table(text_or(mutation, "table"))) return false;
+  const std::string type = text_or(mutation, "type");
+  if (type == "delete") return !text_or(mutation, "id").empty();
+  const json::object* record = object_member(mutation, "record");
+  return type == "upsert" && record != nullptr && !text_or(*record, "id").empty();
+}
+
 }  // namespace
 
 std::filesystem::path state_file_path(const std::filesystem::path& data_home,
@@ -59,14 +65,31 @@ std::filesystem::path state_file_path(const std::filesystem::path& data_home,
   return data_home / "KORVEL" / clean_name(identifiant_paquet, "com.korvel.app") / "wifi_state.json";
 }
 
-std::string state_file_text(const SharingState& state) {
+std::string state_file_text(const SharingState& state, const MutationPlan* accepted) {
   json::array sessions;
   for (const Session& session : state.sessions) sessions.push_back(stored_session(session));
+  std::deque<std::string> applied_op_uuids = state.applied_op_uuids;
+  if (accepted != nullptr) remember_op_uuid(applied_op_uuids, accepted->op_uuid, accepted->is_upsert());
   json::array applied;
-  for (const std::string& op_uuid : state.applied_op_uuids) applied.push_back(json::string(op_uuid));
-  return json::serialize(json::object{{"sessions", std::move(sessions)},
-                                      {"applied_op_uuids", std::move(applied)},
-                                      {"revision", state.revision}});
+  for (const std::string& op_uuid : applied_op_uuids) applied.push_back(json::string(op_uuid));
+  std::string text = json::serialize(json::object{{"sessions", std::move(sessions)},
+                                                  {"applied_op_uuids", std::move(applied)},
+                                                  {"revision", state.revision + (accepted ? 1 : 0)}});
+  // The pending mutations are written as they are, without a copy into one big value.
+  text.pop_back();
+  text += R"(,"mutations":[)";
+  const char* separator = "";
+  for (const json::value& mutation : state.mutations) {
+    text += separator;
+    text += json::serialize(mutation);
+    separator = ",";
+  }
+  if (accepted != nullptr) {
+    text += separator;
+    text += json::serialize(accepted->pending);
+  }
+  text += "]}";
+  return text;
 }
 
 void load_state_file_text(SharingState& state, std::string_view text, std::int64_t now_ms) {
@@ -87,6 +110,12 @@ void load_state_file_text(SharingState& state, std::string_view text, std::int64
       if (value.is_string()) state.applied_op_uuids.emplace_back(value.get_string());
     }
   }
+  state.mutations.clear();
+  if (const auto* mutations = file.if_contains("mutations"); mutations != nullptr && mutations->is_array()) {
+    for (const json::value& value : mutations->get_array()) {
+      if (is_pending_mutation(value)) state.mutations.emplace_back(value.get_object());
+    }
+  }
   if (const auto* revision = file.if_contains("revision"); revision != nullptr) {
     if (const auto stored = whole_number(revision); stored && *stored > 0) {
       state.revision = std::max(state.revision, static_cast<std::uint64_t>(*stored));
@@ -94,32 +123,6 @@ void load_state_file_text(SharingState& state, std::string_view text, std::int64
       state.revision = std::max(state.revision, revision->get_uint64());
     }
   }
-}
-
-bool write_private_file_atomically(const std::filesystem::path& path, std::string_view content) {
-  std::error_code error;
-  std::filesystem::create_directories(path.parent_path(), error);
-  const std::filesystem::path temporary = path.string() + ".tmp";
-  {
-    http::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (!fd.valid()) return false;
-    // A temporary file left behind by a crash keeps its old rights unless they are reset here.
-    ::fchmod(fd.get(), 0600);
-    while (!content.empty()) {
-      const ssize_t written = ::write(fd.get(), content.data(), content.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        ::unlink(temporary.c_str());
-        return false;
-      }
-      content.remove_prefix(static_cast<std::size_t>(written));
-    }
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace quaivex::wifi

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/atomic_file.h"
+#include "http/parser.h"
 #include "wifi/address_discovery.h"
 #include "wifi/exchange.h"
 #include "wifi/json_values.h"
@@ -19,6 +21,11 @@ namespace json = boost::json;
 
 constexpr std::uint16_t kDefaultPort = 47820;
 constexpr int kPortAttempts = 10;
+// Join and sign-in bodies are a few hundred bytes; a mutation may carry a large record.
+constexpr std::size_t kCredentialBodyBytes = 16 * 1024;
+constexpr std::size_t kMutationBodyBytes = http::kMaxBodyBytes;
+// What parsing one mutation may cost at most: a few times the largest body.
+constexpr std::size_t kMutationParseBytes = 4 * kMutationBodyBytes;
 
 http::Response json_response(int status, const json::object& body) {
   return http::Response{status, "application/json; charset=utf-8", {}, json::serialize(body)};
@@ -26,6 +33,26 @@ http::Response json_response(int status, const json::object& body) {
 
 http::Response json_response(const ApiAnswer& answer) {
   return json_response(answer.status, answer.body);
+}
+
+http::Response too_large() {
+  return json_response(refusal(413, "Requête trop volumineuse"));
+}
+
+std::size_t body_limit(ApiRoute route) {
+  switch (route) {
+    case ApiRoute::Join:
+    case ApiRoute::SignIn:
+      return kCredentialBodyBytes;
+    case ApiRoute::Mutate:
+      return kMutationBodyBytes;
+    default:
+      return 0;  // the route reads nothing from a body, so none is read
+  }
+}
+
+bool needs_session(ApiRoute route) {
+  return route == ApiRoute::Snapshot || route == ApiRoute::Mutate;
 }
 
 std::optional<std::string> non_empty(const EnvironmentLookup& env, const char* name) {
@@ -79,7 +106,8 @@ Result<std::string> WifiRuntime::start(std::uint16_t port, std::string_view snap
     std::lock_guard lock(mutex_);
     replaced = state_.tables;
     apply_snapshot(state_, std::move(snapshot));
-    load_state_file_locked();
+    // Once per host run: later starts keep the sessions, and their last activity, held in memory.
+    if (!state_file_loaded_) load_state_file_locked();
   }
   if (running_.load()) return Result<std::string>::success(json::serialize(status()));
 
@@ -91,7 +119,8 @@ Result<std::string> WifiRuntime::start(std::uint16_t port, std::string_view snap
   const http::ListenOptions listen{settings_.bind_address, port == 0 ? kDefaultPort : port, kPortAttempts,
                                    true};
   auto started = http::Server::start(
-      listen, [this](const http::Request& request) { return handle(request); }, limits);
+      listen, [this](const http::Request& request) { return handle(request); }, limits,
+      [this](const http::Request& head) { return check_head(head); });
   if (!started.ok()) return Result<std::string>::failure(started.error());
   server_ = std::move(started).value();
 
@@ -143,7 +172,11 @@ Result<std::string> WifiRuntime::push_snapshot(std::string_view snapshot_json) {
 
 std::string WifiRuntime::pull() {
   std::lock_guard lock(mutex_);
-  return json::serialize(wifi::pull(state_, settings_.clock()));
+  std::string record = json::serialize(wifi::pull(state_, settings_.clock()));
+  // Should this write fail, a restart hands the same mutations over again; the owner's store ignores
+  // operations it already applied.
+  save_state_file_locked();
+  return record;
 }
 
 void WifiRuntime::revoke(std::string_view handle_or_token) {
@@ -176,14 +209,45 @@ http::Response WifiRuntime::handle(const http::Request& request) noexcept {
   }
 }
 
+http::HeadDecision WifiRuntime::check_head(const http::Request& head) noexcept {
+  http::HeadDecision decision;
+  try {
+    const RouteMatch match = match_route(head.method, head.path);
+    if (match.kind != RouteKind::Api) return decision;
+    decision.body_limit = body_limit(match.api);
+    const auto declared = head.header("content-length");
+    if (declared && http::parse_content_length(*declared) > decision.body_limit && decision.body_limit > 0) {
+      decision.answer = too_large();
+      return decision;
+    }
+    if (!needs_session(match.api)) return decision;
+    // Refused before a byte of the body is read, so only signed-in devices can make the server hold one.
+    std::lock_guard lock(mutex_);
+    auto account = authenticate(state_, bearer_token(head), settings_.clock());
+    if (auto* refused = std::get_if<ApiAnswer>(&account)) {
+      decision.answer = json_response(*refused);
+    } else {
+      decision.privileged = true;
+    }
+  } catch (...) {
+    decision.answer = http::Response{500, "text/plain", {}, "Internal Server Error"};
+  }
+  return decision;
+}
+
 http::Response WifiRuntime::answer_api(ApiRoute route, const http::Request& request) {
-  const json::object body = parse_body(request.body);
+  const std::size_t parse_limit = route == ApiRoute::Mutate ? kMutationParseBytes : 4 * kCredentialBodyBytes;
+  const std::optional<json::object> parsed =
+      body_limit(route) == 0 ? json::object() : parse_body(request.body, parse_limit);
+  if (!parsed) return too_large();
+  const json::object& body = *parsed;
   const std::string token = bearer_token(request);
 
   // Decided under the lock; the server writes the answer after the lock is released. A snapshot answer
   // is even serialised outside it, from tables that no change can touch while they are shared.
   std::unique_lock lock(mutex_);
   const std::int64_t now = settings_.clock();
+  const RequestContext context{now, request.peer_address, settings_.random};
   ApiAnswer answer;
   switch (route) {
     case ApiRoute::Info: {
@@ -198,14 +262,13 @@ http::Response WifiRuntime::answer_api(ApiRoute route, const http::Request& requ
       break;
     }
     case ApiRoute::Salt:
-      answer = salt_route(state_, request.query);
+      answer = salt_route(state_, throttles_.salt, request.query, context);
       break;
     case ApiRoute::Join:
-      answer = join_route(state_, body, now);
+      answer = join_route(state_, throttles_, body, context);
       break;
     case ApiRoute::SignIn:
-      answer =
-          sign_in_route(state_, throttle_, body, SignInContext{now, request.peer_address, settings_.random});
+      answer = sign_in_route(state_, throttles_.sign_in, body, context);
       break;
     case ApiRoute::Logout:
       answer = logout_route(state_, token);
@@ -220,26 +283,37 @@ http::Response WifiRuntime::answer_api(ApiRoute route, const http::Request& requ
     case ApiRoute::Mutate: {
       auto account = authenticate(state_, token, now);
       if (auto* refused = std::get_if<ApiAnswer>(&account)) return json_response(*refused);
-      answer = mutate_route(state_, std::get<json::object>(account), body, now);
-      break;
+      auto planned = plan_mutation(state_, std::get<json::object>(account), body, now);
+      if (auto* decided = std::get_if<ApiAnswer>(&planned)) return json_response(*decided);
+      MutationPlan& plan = std::get<MutationPlan>(planned);
+      // On disk before it is applied or acknowledged: what a device was told is accepted survives a crash.
+      if (!save_state_file_locked(&plan)) {
+        return json_response(refusal(503,
+                                     "Modification non enregistrée : l'appareil maître ne peut pas écrire "
+                                     "ses données (disque plein ?). Réessayez plus tard."));
+      }
+      return json_response(apply_mutation(state_, std::move(plan)));
     }
   }
   if (answer.state_changed) save_state_file_locked();
   return json_response(answer);
 }
 
-void WifiRuntime::save_state_file_locked() const {
-  if (!settings_.data_home) return;
-  write_private_file_atomically(state_file_path(*settings_.data_home, state_.identifiant_paquet),
-                                state_file_text(state_));
+bool WifiRuntime::save_state_file_locked(const MutationPlan* accepted) const {
+  if (!settings_.data_home) return true;
+  const auto error = write_file_atomically(state_file_path(*settings_.data_home, state_.identifiant_paquet),
+                                           state_file_text(state_, accepted), FileAccess::Private);
+  return !error;
 }
 
 void WifiRuntime::load_state_file_locked() {
+  state_file_loaded_ = true;
   if (!settings_.data_home) return;
   std::ifstream in(state_file_path(*settings_.data_home, state_.identifiant_paquet), std::ios::binary);
   if (!in) return;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   load_state_file_text(state_, text, settings_.clock());
+  restore_pending_mutations(state_);
   // Sessions of accounts revoked while the host was away must not come back as active.
   revoke_sessions_without_active_account(state_);
 }

@@ -16,12 +16,13 @@
 #include "core/result.h"
 #include "http/message.h"
 #include "http/server.h"
+#include "wifi/sessions.h"
 #include "wifi/sharing_state.h"
-#include "wifi/sign_in_throttle.h"
 
 namespace quaivex::wifi {
 
 enum class ApiRoute;
+struct MutationPlan;
 
 // Milliseconds since 1970 UTC. Injected so that expiry rules are tested without waiting.
 using Clock = std::function<std::int64_t()>;
@@ -75,21 +76,26 @@ class WifiRuntime {
   // Revokes the session named by its handle (or by its token).
   void revoke(std::string_view handle_or_token);
 
+  // What the server decides from a request's head: API routes that need a session are refused here,
+  // and each route takes a body of its own size or none. Never throws.
+  http::HeadDecision check_head(const http::Request& head) noexcept;
   // Every answer of the sharing server. Never throws.
   http::Response handle(const http::Request& request) noexcept;
 
  private:
   http::Response answer_api(ApiRoute route, const http::Request& request);
   boost::json::object status_locked(bool actif, std::int64_t now_ms) const;
-  void save_state_file_locked() const;
+  // False when the file could not be written. With `accepted`, writes the state that change will give.
+  bool save_state_file_locked(const MutationPlan* accepted = nullptr) const;
   void load_state_file_locked();
 
   WifiSettings settings_;
   std::atomic<bool> running_{false};
 
-  mutable std::mutex mutex_;  // guards state_ and throttle_
+  mutable std::mutex mutex_;  // guards the members below
   SharingState state_;
-  SignInThrottle throttle_;
+  GuessThrottles throttles_;
+  bool state_file_loaded_ = false;
 
   std::mutex lifecycle_mutex_;  // guards server_
   std::unique_ptr<http::Server> server_;

@@ -1,8 +1,15 @@
 #include "app/owner_gateway.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <filesystem>
+#include <thread>
+
+#include "assets/content_security_policy.h"
+#include "http/parser.h"
+#include "http/server.h"
+#include "test_client.h"
 
 namespace quaivex {
 namespace {
@@ -33,9 +40,12 @@ TEST_F(OwnerGatewayTest, ServesPagesWithTheBridgeAndThePolicy) {
   ASSERT_NE(bridge, std::string::npos);
   EXPECT_LT(bridge, response.body.find("<script type=\"module\""));  // before the app's own script
   EXPECT_NE(response.body.find(kSecret), std::string::npos);
-  bool has_policy = false;
-  for (const auto& [name, value] : response.headers) has_policy |= name == "Content-Security-Policy";
-  EXPECT_TRUE(has_policy);
+  std::string policy;
+  for (const auto& [name, value] : response.headers) {
+    if (name == "Content-Security-Policy") policy = value;
+  }
+  EXPECT_TRUE(policy.starts_with(kContentSecurityPolicy));
+  EXPECT_TRUE(policy.ends_with("; frame-ancestors 'none'")) << "no other page may frame the owner's";
 }
 
 TEST_F(OwnerGatewayTest, OtherFilesAreServedAsTheyAre) {
@@ -84,6 +94,81 @@ TEST_F(OwnerGatewayTest, RunsCommandsOnlyWithTheSecret) {
   const auto refused = gateway.handle(call);
   EXPECT_EQ(refused.status, 422);
   EXPECT_EQ(refused.body, "Commande inconnue : inconnue");
+}
+
+TEST_F(OwnerGatewayTest, DecidesFromTheHeadWhetherABodyMayFollow) {
+  auto call = request("POST", "/__quaivex/commande");
+  EXPECT_EQ(gateway.check_head(call).answer->status, 403);
+  call.headers.emplace_back("x-quaivex-secret", kSecret);
+  const http::HeadDecision accepted = gateway.check_head(call);
+  EXPECT_FALSE(accepted.answer.has_value());
+  EXPECT_EQ(accepted.body_limit, OwnerGateway::kMaxCommandBytes);
+  EXPECT_EQ(gateway.check_head(request("POST", "/__quaivex/commande", "evil:47811")).answer->status, 421);
+  const http::HeadDecision page = gateway.check_head(request("GET", "/"));
+  EXPECT_FALSE(page.answer.has_value());
+  EXPECT_EQ(page.body_limit, 0u);
+}
+
+// The gateway behind a real server, as the headless mode runs it.
+class OwnerGatewayOverSockets : public OwnerGatewayTest {
+ protected:
+  void SetUp() override {
+    http::ServerLimits limits;
+    limits.max_connections_per_address = limits.max_connections;
+    limits.reserved_connections = 0;
+    auto started = http::Server::start(
+        {"127.0.0.1", kPort, 1, false}, [this](const http::Request& r) { return gateway.handle(r); }, limits,
+        [this](const http::Request& head) { return gateway.check_head(head); });
+    ASSERT_TRUE(started.ok()) << started.error();
+    server_ = std::move(started).value();
+  }
+  std::string command_head(std::size_t length, std::string_view extra = "") const {
+    return "POST /__quaivex/commande HTTP/1.1\r\nHost: 127.0.0.1:47811\r\nX-Quaivex-Secret: " + kSecret +
+           "\r\n" + std::string(extra) + "Content-Length: " + std::to_string(length) + "\r\n\r\n";
+  }
+  std::unique_ptr<http::Server> server_;
+};
+
+TEST_F(OwnerGatewayOverSockets, PushesALargeOfficeSnapshotThroughTheBridge) {
+  boost::json::array records;
+  for (int i = 0; i < 10000; ++i) {
+    records.push_back({{"id", "dossier-" + std::to_string(i)},
+                       {"version_enregistrement", 1},
+                       {"observations", std::string(560, 'o')}});
+  }
+  const std::string snapshot =
+      boost::json::serialize(boost::json::object{{"tables", {{"dossiers_transit", std::move(records)}}}});
+  const std::string message = boost::json::serialize(
+      boost::json::object{{"commande", "maj_snapshot_wifi"}, {"args", {{"snapshotJson", snapshot}}}});
+  ASSERT_GT(message.size(), http::kMaxBodyBytes) << "larger than any sharing-server body";
+
+  testing::RawClient client(kPort);
+  client.send(command_head(message.size(), "Expect: 100-continue\r\n"));
+  std::string interim(25, '\0');
+  ASSERT_EQ(::recv(client.fd(), interim.data(), interim.size(), MSG_WAITALL), 25);
+  EXPECT_EQ(interim, "HTTP/1.1 100 Continue\r\n\r\n");
+  client.send(message);
+  const auto answer = testing::parse_answer(client.read_all());
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->status, 200) << answer->body;
+  EXPECT_EQ(boost::json::parse(answer->body).at("ok"), true);
+}
+
+TEST_F(OwnerGatewayOverSockets, RefusesAnOversizedCommandBeforeReadingIt) {
+  testing::reset_peak_resident_bytes();
+  const std::size_t before = testing::peak_resident_bytes();
+  testing::RawClient client(kPort);
+  client.send(command_head(300u * 1024 * 1024));
+  client.send(std::string(8u * 1024 * 1024, 'x'));
+  const auto answer = testing::parse_answer(client.read_all());
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->status, 413);
+  EXPECT_EQ(answer->body, "Requête trop volumineuse");
+  EXPECT_LT(testing::peak_resident_bytes() - before, 64u * 1024 * 1024);
+
+  testing::RawClient stranger(kPort);
+  stranger.send("POST /__quaivex/commande HTTP/1.1\r\nHost: 127.0.0.1:47811\r\nContent-Length: 10\r\n\r\n");
+  EXPECT_TRUE(stranger.read_all().starts_with("HTTP/1.1 403 Forbidden\r\n")) << "no secret, no body read";
 }
 
 TEST(RandomSecret, IsLongLowerHexAndDifferentEachTime) {

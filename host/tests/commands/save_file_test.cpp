@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/temp_folder.h"
+#include "test_client.h"
 
 namespace quaivex {
 namespace {
@@ -66,6 +67,20 @@ TEST_F(SaveFileTest, SavingTwiceReplacesTheWholeFile) {
   ASSERT_TRUE(first.ok() && second.ok());
   EXPECT_EQ(first.value(), second.value());
   EXPECT_EQ(read_all(second.value()), "xy");
+}
+
+TEST_F(SaveFileTest, AFullDiskKeepsTheEarlierFileWhole) {
+  ASSERT_TRUE(save("Rapports", "bilan.pdf", "QUJD").ok());  // "ABC"
+  const std::filesystem::path path = base.path() / "Rapports" / "bilan.pdf";
+  {
+    const quaivex::testing::FileSizeLimit full(4);
+    const CommandResult failed = save("Rapports", "bilan.pdf", "MDEyMzQ1Njc4OQ==");  // ten bytes
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.error().starts_with("Écriture fichier impossible : ")) << failed.error();
+  }
+  EXPECT_EQ(read_all(path), "ABC");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1)
+      << "no temporary file left behind";
 }
 
 TEST_F(SaveFileTest, InvalidBase64WritesNothing) {

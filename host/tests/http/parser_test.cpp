@@ -71,22 +71,32 @@ TEST(ParseHead, ReadsHeadersLowerCasedTrimmedWithTheLastOneWinning) {
   EXPECT_EQ(request.headers.size(), 3u);
 }
 
+TEST(ParseHead, CountsEveryHeaderLineButKeepsOnlyTheFirstHundred) {
+  std::string head = "GET / HTTP/1.1\r\n";
+  for (int i = 0; i < 8000; ++i) head += "X-" + std::to_string(i) + ": v\r\n";
+  const auto parsed = parse_head(head + "\r\n");
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->header_count, 8000u);
+  EXPECT_EQ(parsed->request.headers.size(), kMaxHeaderCount);
+}
+
 TEST(ParseHead, TakesTheContentLengthHeader) {
   EXPECT_EQ(parse_head("POST / HTTP/1.1\r\nContent-Length: 12\r\n\r\n")->content_length, 12u);
   EXPECT_EQ(parse_head("POST / HTTP/1.1\r\n\r\n")->content_length, 0u);
   EXPECT_EQ(
       parse_head("POST / HTTP/1.1\r\ncontent-length: 5\r\nContent-Length: 99999999\r\n\r\n")->content_length,
-      kMaxBodyBytes);
+      99999999u);
 }
 
-TEST(ParseContentLength, AcceptsDigitsWithAnOptionalPlusAndCapsThem) {
+TEST(ParseContentLength, AcceptsDigitsWithAnOptionalPlusAndSaturates) {
   const std::vector<std::pair<std::string, std::size_t>> cases = {
       {"0", 0},
       {"10", 10},
       {"+10", 10},
-      {"4194304", kMaxBodyBytes},
-      {"4194305", kMaxBodyBytes},
-      {"99999999999999999999999999999", kMaxBodyBytes},
+      {"4194305", 4194305},
+      {"18446744073709551615", SIZE_MAX},
+      {"18446744073709551616", SIZE_MAX},
+      {"99999999999999999999999999999", SIZE_MAX},
       {"", 0},
       {"+", 0},
       {"-5", 0},
@@ -144,6 +154,14 @@ TEST(ReasonPhrase, NamesTheKnownCodesAndFallsBackForOthers) {
       {404, "Not Found"},
       {405, "Method Not Allowed"},
       {409, "Conflict"},
+      {100, "Continue"},
+      {304, "Not Modified"},
+      {413, "Payload Too Large"},
+      {421, "Misdirected Request"},
+      {422, "Unprocessable Entity"},
+      {429, "Too Many Requests"},
+      {431, "Request Header Fields Too Large"},
+      {503, "Service Unavailable"},
       {500, "Internal Server Error"},
       {418, "Internal Server Error"},
       {302, "Internal Server Error"},

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <array>
 #include <chrono>
 #include <latch>
 #include <mutex>
@@ -23,7 +24,7 @@ using testing::round_trip;
 // A server on a system-chosen loopback port whose handler records the last request and echoes its body.
 class ServerTest : public ::testing::Test {
  protected:
-  void start(const ServerLimits& limits = {}) {
+  void start(const ServerLimits& limits = {}, HeadCheck check_head = accept_default_body) {
     auto started = Server::start(
         loopback_options(),
         [this](const Request& request) {
@@ -37,7 +38,7 @@ class ServerTest : public ::testing::Test {
           if (request.path == "/throw") throw std::runtime_error("boom");
           return Response{200, "text/plain", {}, "echo:" + request.body};
         },
-        limits);
+        limits, std::move(check_head));
     ASSERT_TRUE(started.ok()) << started.error();
     server_ = std::move(started).value();
   }
@@ -146,7 +147,7 @@ TEST_F(ServerTest, AcceptsAHeadOfExactlyTheLimitBlankLineIncluded) {
 
 TEST_F(ServerTest, ServesAShortBodyWithWhatArrivedAndDropsBytesBeyondTheDeclaredLength) {
   start();
-  auto answer = round_trip(server_->port(), "POST /x HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n0123456789");
+  auto answer = round_trip(server_->port(), "POST /x HTTP/1.1\r\nContent-Length: 4194304\r\n\r\n0123456789");
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->body, "echo:0123456789");
 
@@ -203,6 +204,7 @@ TEST_F(ServerTest, ClosesASilentClientAfterTheReadTimeout) {
 TEST_F(ServerTest, ClosesConnectionsBeyondTheCapAtOnceAndServesAgainWhenOnesEnd) {
   ServerLimits limits;
   limits.max_connections = 2;
+  limits.reserved_connections = 0;
   start(limits);
   auto first = std::make_unique<RawClient>(server_->port());
   auto second = std::make_unique<RawClient>(server_->port());
@@ -253,6 +255,103 @@ TEST_F(ServerTest, DestroyingTheServerCutsAConnectionThatIsStillReading) {
   server_.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);
   EXPECT_EQ(idle.read_all(), "");
+}
+
+TEST_F(ServerTest, AnswersFromTheHeadWithoutReadingTheBodyOrCallingTheHandler) {
+  start({}, [](const Request& head) {
+    HeadDecision decision;
+    if (head.path == "/refused") decision.answer = Response{401, "text/plain", {}, "non"};
+    decision.body_limit = 10;
+    return decision;
+  });
+  RawClient refused(server_->port());
+  refused.send("POST /refused HTTP/1.1\r\nContent-Length: 4000000\r\n\r\n");
+  auto answer = parse_answer(refused.read_all());
+  ASSERT_TRUE(answer.has_value()) << "answered before any body byte was sent";
+  EXPECT_EQ(answer->status, 401);
+  EXPECT_EQ(answer->body, "non");
+
+  RawClient too_long(server_->port());
+  too_long.send("POST /x HTTP/1.1\r\nContent-Length: 11\r\n\r\n");
+  answer = parse_answer(too_long.read_all());
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->status, 413);
+  EXPECT_EQ(answer->body, "Requête trop volumineuse");
+  EXPECT_EQ(handled(), 0);
+
+  answer = round_trip(server_->port(), "POST /x HTTP/1.1\r\nContent-Length: 10\r\n\r\n0123456789");
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->body, "echo:0123456789");
+}
+
+TEST_F(ServerTest, TellsAClientThatExpectsContinueToSendItsBody) {
+  start();
+  RawClient client(server_->port());
+  client.send("POST /x HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 4\r\n\r\n");
+  std::string interim;
+  std::array<char, 64> chunk{};
+  while (interim.find("\r\n\r\n") == std::string::npos) {
+    const ssize_t got = ::recv(client.fd(), chunk.data(), chunk.size(), 0);
+    ASSERT_GT(got, 0) << "no interim answer";
+    interim.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  EXPECT_EQ(interim, "HTTP/1.1 100 Continue\r\n\r\n");
+  client.send("body");
+  const auto answer = parse_answer(client.read_all());
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->body, "echo:body");
+}
+
+TEST_F(ServerTest, EndsARequestThatTricklesInPastTheWholeRequestDeadline) {
+  ServerLimits limits;
+  limits.io_timeout = 2s;
+  limits.request_deadline = 400ms;
+  start(limits);
+  RawClient client(server_->port());
+  const auto began = std::chrono::steady_clock::now();
+  // A byte every 100 ms never trips the read timeout, only the deadline.
+  for (const char c : std::string("GET /slow HTTP/1.1\r\nX: abcdefgh")) {
+    client.send(std::string_view(&c, 1));
+    std::this_thread::sleep_for(100ms);
+    if (std::chrono::steady_clock::now() - began > 2s) break;
+  }
+  EXPECT_EQ(client.read_all(), "");
+  EXPECT_EQ(handled(), 0);
+}
+
+TEST_F(ServerTest, SharesSlotsFairlyBetweenAddressesAndKeepsSomeForPrivilegedRequests) {
+  ServerLimits limits;
+  limits.max_connections = 6;
+  limits.max_connections_per_address = 2;
+  limits.reserved_connections = 2;
+  start(limits, [](const Request& head) {
+    HeadDecision decision;
+    decision.privileged = head.header("authorization") == "ok";
+    return decision;
+  });
+  // Two waiting connections from each of two addresses fill the ordinary slots.
+  std::vector<std::unique_ptr<RawClient>> waiting;
+  for (const char* address : {"127.0.0.1", "127.0.0.1", "127.0.0.2", "127.0.0.2"}) {
+    waiting.push_back(std::make_unique<RawClient>(server_->port(), address));
+    waiting.back()->send("GET /");
+  }
+  RawClient third_from_first(server_->port(), "127.0.0.1");
+  third_from_first.send("GET /third HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(third_from_first.read_all(), "") << "one address never holds more than its share";
+
+  const auto from = [&](const char* address, std::string_view request) {
+    RawClient client(server_->port(), address);
+    client.send(request);
+    client.finish_sending();
+    return parse_answer(client.read_all());
+  };
+  const auto ordinary = from("127.0.0.3", "GET /other HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(ordinary.has_value());
+  EXPECT_EQ(ordinary->status, 503) << "the remaining slots are kept";
+  const auto privileged = from("127.0.0.3", "GET /session HTTP/1.1\r\nAuthorization: ok\r\n\r\n");
+  ASSERT_TRUE(privileged.has_value());
+  EXPECT_EQ(privileged->status, 200);
+  EXPECT_EQ(last_request().path, "/session");
 }
 
 TEST(ServerListen, MovesToTheNextPortWhenTheFirstIsTaken) {

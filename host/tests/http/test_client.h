@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -13,7 +14,8 @@ namespace quaivex::testing {
 // A raw TCP client on 127.0.0.1, so tests control exactly which bytes reach the server and when.
 class RawClient {
  public:
-  explicit RawClient(std::uint16_t port);
+  // From `source_address` (any 127.x.y.z works on Linux), so one machine can play several devices.
+  explicit RawClient(std::uint16_t port, const char* source_address = "127.0.0.1");
   bool connected() const { return fd_.valid(); }
   int fd() const { return fd_.get(); }
   void send(std::string_view bytes);
@@ -40,5 +42,22 @@ std::optional<Answer> round_trip(std::uint16_t port, std::string_view request);
 std::optional<Answer> http_get(std::uint16_t port, std::string_view target, std::string_view token = {});
 std::optional<Answer> http_post(std::uint16_t port, std::string_view target, std::string_view body,
                                 std::string_view token = {});
+
+// Highest resident memory of this process since the last reset, in bytes (Linux).
+std::size_t peak_resident_bytes();
+void reset_peak_resident_bytes();
+
+// While it lives, every file this process writes is limited to `bytes` (writes past it fail with EFBIG),
+// which is how a full disk looks to the host.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(std::uint64_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  std::uint64_t saved_soft_limit_ = 0;
+};
 
 }  // namespace quaivex::testing

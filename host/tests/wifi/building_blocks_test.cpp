@@ -6,9 +6,10 @@
 #include <map>
 
 #include "wifi/address_discovery.h"
+#include "wifi/guess_throttle.h"
 #include "wifi/json_values.h"
 #include "wifi/routes.h"
-#include "wifi/sign_in_throttle.h"
+#include "wifi/sessions.h"
 #include "wifi/state_file.h"
 #include "wifi/static_files.h"
 #include "wifi/wifi_runtime.h"
@@ -138,10 +139,10 @@ TEST(StaticFiles, ReadsTheDevelopmentFolderOnlyForFilesTheHostLacks) {
   std::filesystem::remove_all(folder);
 }
 
-TEST(SignInThrottle, DoublesTheDelayUpToAnHour) {
-  SignInThrottle throttle;
+TEST(GuessThrottle, DoublesTheDelayUpToAnHour) {
+  GuessThrottle throttle;
   std::int64_t now = 0;
-  for (int failure = 1; failure < SignInThrottle::kFreeFailures; ++failure) {
+  for (int failure = 1; failure < GuessThrottle::kFreeFailures; ++failure) {
     throttle.record_failure("omar", "10.0.0.2", now);
     EXPECT_EQ(throttle.wait_for("omar", "10.0.0.9", now), std::nullopt);
   }
@@ -160,13 +161,54 @@ TEST(SignInThrottle, DoublesTheDelayUpToAnHour) {
   EXPECT_TRUE(throttle.wait_for("awa", "10.0.0.2", now).has_value()) << "the guessing address is";
 }
 
-TEST(SignInThrottle, SaysHowLongToWait) {
-  EXPECT_EQ(throttle_message(1), "Trop de tentatives de connexion échouées. Réessayez dans 1 seconde.");
-  EXPECT_EQ(throttle_message(29'001),
+TEST(GuessThrottle, SaysHowLongToWait) {
+  EXPECT_EQ(throttle_message(kTooManySignIns, 1),
+            "Trop de tentatives de connexion échouées. Réessayez dans 1 seconde.");
+  EXPECT_EQ(throttle_message(kTooManySignIns, 29'001),
             "Trop de tentatives de connexion échouées. Réessayez dans 30 secondes.");
-  EXPECT_EQ(throttle_message(60'000), "Trop de tentatives de connexion échouées. Réessayez dans 1 minute.");
-  EXPECT_EQ(throttle_message(3'600'000),
+  EXPECT_EQ(throttle_message(kTooManySignIns, 60'000),
+            "Trop de tentatives de connexion échouées. Réessayez dans 1 minute.");
+  EXPECT_EQ(throttle_message(kTooManySignIns, 3'600'000),
             "Trop de tentatives de connexion échouées. Réessayez dans 60 minutes.");
+}
+
+TEST(FailureBudget, HoldsEveryoneBackOnceSpentUntilTheOldestFailureLeavesTheWindow) {
+  FailureBudget budget(3, 1000);
+  budget.record_failure(0);
+  budget.record_failure(400);
+  EXPECT_EQ(budget.wait_for(400), std::nullopt);
+  budget.record_failure(500);
+  EXPECT_EQ(budget.wait_for(500), 500);
+  EXPECT_EQ(budget.wait_for(999), 1);
+  EXPECT_EQ(budget.wait_for(1000), std::nullopt);
+  budget.record_failure(1000);
+  EXPECT_EQ(budget.wait_for(1000), 400) << "now the failure at 400 is the oldest";
+}
+
+// Joins from many addresses: each address is slowed on its own, and all together spend one budget.
+TEST(JoinRoute, GuessesSpreadOverManyAddressesSpendASharedBudget) {
+  SharingState state;
+  apply_snapshot(state, boost::json::parse(R"({
+      "comptes": [{"id": "c1", "identifiant": "awa", "actif": true}],
+      "invitations": [{"code": "123456", "collaborateur_id": "c1", "statut": "active"}]})"));
+  GuessThrottles throttles;
+  const RandomSource random = system_random_source();
+  std::int64_t now = 0;
+  std::size_t failures = 0;
+  for (int address = 0; failures < GuessThrottles::kFailedJoinsPerWindow; ++address) {
+    const std::string peer = "10.0.0." + std::to_string(address);
+    for (int guess = 0; guess < GuessThrottle::kFreeFailures; ++guess, ++failures) {
+      const RequestContext context{now, peer, random};
+      ASSERT_EQ(join_route(state, throttles, {{"code", std::to_string(guess)}}, context).status, 404);
+    }
+  }
+  const RequestContext fresh{now, "10.0.1.1", random};
+  const ApiAnswer held = join_route(state, throttles, {{"code", "123456"}}, fresh);
+  EXPECT_EQ(held.status, 429);
+  EXPECT_EQ(held.body.at("erreur"),
+            "Trop de codes d'invitation erronés sur le réseau de l'équipe. Réessayez dans 15 minutes.");
+  now += GuessThrottles::kFailedJoinsWindowMs;
+  EXPECT_EQ(join_route(state, throttles, {{"code", "123456"}}, {now, "10.0.1.1", random}).status, 200);
 }
 
 TEST(StateFile, LivesUnderTheCleanedPackageIdentifier) {
@@ -193,12 +235,22 @@ TEST(StateFile, LoadsOnlyLiveSessionsWithADigestAndTextOperations) {
       {"session_id": "s6", "token_sha256": "ABC", "expire_le_ms": 2000},
       "not an object"],
     "applied_op_uuids": ["a", 1, "b", null],
+    "mutations": [
+      {"op_uuid": "m1", "type": "upsert", "table": "dossiers_transit", "record": {"id": "r1"}},
+      {"op_uuid": "m2", "type": "delete", "table": "caisse_transit", "id": "r2"},
+      {"op_uuid": "m3", "type": "upsert", "table": "comptes", "record": {"id": "c0"}},
+      {"op_uuid": "m4", "type": "upsert", "table": "dossiers_transit", "record": "not an object"},
+      {"op_uuid": "", "type": "delete", "table": "caisse_transit", "id": "r3"},
+      {"op_uuid": "m6", "type": "rename", "table": "caisse_transit", "id": "r4"}],
     "revision": 5})";
   load_state_file_text(state, text, 1000);
   ASSERT_EQ(state.sessions.size(), 1u);
   EXPECT_EQ(state.sessions[0].session_id, "s1");
   EXPECT_EQ(state.sessions[0].derniere_activite_ms, 900);
   EXPECT_EQ(state.applied_op_uuids, (std::deque<std::string>{"a", "b"}));
+  ASSERT_EQ(state.mutations.size(), 2u) << "only mutations the owner's pull can apply";
+  EXPECT_EQ(state.mutations[0].at("op_uuid"), "m1");
+  EXPECT_EQ(state.mutations[1].at("op_uuid"), "m2");
   EXPECT_EQ(state.revision, 7u);
   load_state_file_text(state, R"({"revision": 12})", 1000);
   EXPECT_EQ(state.revision, 12u);

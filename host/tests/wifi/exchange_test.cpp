@@ -85,17 +85,18 @@ TEST_F(Exchange, PendingMutationsStayVisibleAcrossALaterSnapshotPush) {
   ASSERT_EQ(upsert(omar_, {{"id", "n1"}, {"reference", "collab"}}, "op-a").status, 200);
   ASSERT_EQ(upsert(omar_, {{"id", "d1"}, {"reference", "collab-d1"}}, "op-b", 4).status, 200);
   ASSERT_EQ(
-      mutate({{"op_uuid", "op-c"}, {"type", "delete"}, {"table", "factures"}, {"id", "f1"}}, awa_).status,
+      mutate({{"op_uuid", "op-c"}, {"type", "delete"}, {"table", "factures_transit"}, {"id", "f1"}}, awa_)
+          .status,
       200);
 
   json::object owner = sample_snapshot(kStartMs);
-  owner["tables"].as_object()["factures"] = json::array{{{"id", "f1"}}, {{"id", "f2"}}};
+  owner["tables"].as_object()["factures_transit"] = json::array{{{"id", "f1"}}, {{"id", "f2"}}};
   ASSERT_TRUE(runtime_->push_snapshot(json::serialize(owner)).ok());
   const json::array records = table(omar_);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].at("reference"), "collab-d1");
   EXPECT_EQ(records[1].at("reference"), "collab");
-  EXPECT_EQ(table(omar_, "factures"), (json::array{{{"id", "f2"}}}));
+  EXPECT_EQ(table(omar_, "factures_transit"), (json::array{{{"id", "f2"}}}));
 
   EXPECT_EQ(pull().at("mutations").as_array().size(), 3u);
   ASSERT_TRUE(runtime_->push_snapshot(json::serialize(sample_snapshot(kStartMs))).ok());
@@ -112,7 +113,7 @@ TEST_F(Exchange, RolesAreCheckedBeforeAnyParameter) {
   const std::vector<Case> cases = {
       {"lea", {}, 403, "Rôle Lecteur : accès strictement en lecture seule."},
       {"lea",
-       {{"type", "upsert"}, {"table", "t"}, {"op_uuid", "o"}, {"record", {{"id", "r"}}}},
+       {{"type", "upsert"}, {"table", "caisse_transit"}, {"op_uuid", "o"}, {"record", {{"id", "r"}}}},
        403,
        "Rôle Lecteur : accès strictement en lecture seule."},
       {"omar",
@@ -124,27 +125,33 @@ TEST_F(Exchange, RolesAreCheckedBeforeAnyParameter) {
        400,
        "Paramètres de mutation incomplets (table/op_uuid)."},
       {"awa",
-       {{"type", "delete"}, {"table", "t"}},
+       {{"type", "delete"}, {"table", "caisse_transit"}},
        400,
        "Paramètres de mutation incomplets (table/op_uuid)."},
-      {"omar", {{"type", "upsert"}, {"table", "t"}, {"op_uuid", "o"}}, 400, "Enregistrement manquant."},
       {"omar",
-       {{"type", "upsert"}, {"table", "t"}, {"op_uuid", "o"}, {"record", "text"}},
+       {{"type", "upsert"}, {"table", "caisse_transit"}, {"op_uuid", "o"}},
        400,
        "Enregistrement manquant."},
       {"omar",
-       {{"type", "upsert"}, {"table", "t"}, {"op_uuid", "o"}, {"record", {{"id", ""}}}},
+       {{"type", "upsert"}, {"table", "caisse_transit"}, {"op_uuid", "o"}, {"record", "text"}},
+       400,
+       "Enregistrement manquant."},
+      {"omar",
+       {{"type", "upsert"}, {"table", "caisse_transit"}, {"op_uuid", "o"}, {"record", {{"id", ""}}}},
        400,
        "Identifiant d'enregistrement manquant."},
       {"omar",
-       {{"type", "upsert"}, {"table", "t"}, {"op_uuid", "o"}, {"record", {{"id", 7}}}},
+       {{"type", "upsert"}, {"table", "caisse_transit"}, {"op_uuid", "o"}, {"record", {{"id", 7}}}},
        400,
        "Identifiant d'enregistrement manquant."},
       {"awa",
-       {{"type", "delete"}, {"table", "t"}, {"op_uuid", "o"}},
+       {{"type", "delete"}, {"table", "caisse_transit"}, {"op_uuid", "o"}},
        400,
        "Identifiant à supprimer manquant."},
-      {"awa", {{"type", "rename"}, {"table", "t"}, {"op_uuid", "o"}}, 400, "Type de mutation inconnu."},
+      {"awa",
+       {{"type", "rename"}, {"table", "caisse_transit"}, {"op_uuid", "o"}},
+       400,
+       "Type de mutation inconnu."},
   };
   const std::map<std::string, std::string> tokens = {{"lea", lea_}, {"omar", omar_}, {"awa", awa_}};
   const auto revision = runtime_->status().at("revision");
@@ -180,7 +187,8 @@ TEST_F(Exchange, ADeleteLeavesATombstoneThatALaterUpsertRemoves) {
 TEST_F(Exchange, ThePullHandsOverPendingMutationsOnceWithTheirAuthor) {
   ASSERT_EQ(upsert(omar_, {{"id", "n1"}}, "op-1").status, 200);
   ASSERT_EQ(
-      mutate({{"op_uuid", "op-2"}, {"type", "delete"}, {"table", "factures"}, {"id", "f9"}}, awa_).status,
+      mutate({{"op_uuid", "op-2"}, {"type", "delete"}, {"table", "factures_transit"}, {"id", "f9"}}, awa_)
+          .status,
       200);
   const json::object pulled = pull();
   const json::array& mutations = pulled.at("mutations").as_array();
@@ -190,7 +198,7 @@ TEST_F(Exchange, ThePullHandsOverPendingMutationsOnceWithTheirAuthor) {
   EXPECT_EQ(mutations[0].at("record").at("version_enregistrement"), 1);
   EXPECT_EQ(mutations[1], (json::object{{"op_uuid", "op-2"},
                                         {"type", "delete"},
-                                        {"table", "factures"},
+                                        {"table", "factures_transit"},
                                         {"id", "f9"},
                                         {"utilisateur", "awa"}}));
   EXPECT_TRUE(pulled.at("comptes_maj").is_null());
@@ -202,12 +210,12 @@ TEST_F(Exchange, ThePullHandsOverPendingMutationsOnceWithTheirAuthor) {
 
 TEST_F(Exchange, AnUpsertIntoATableThatIsNotAListStartsTheListAfresh) {
   json::object owner = sample_snapshot(kStartMs);
-  owner["tables"].as_object()["bizarre"] = "not a list";
+  owner["tables"].as_object()["caisse_transit"] = "not a list";
   ASSERT_TRUE(runtime_->push_snapshot(json::serialize(owner)).ok());
   json::object mutation{
-      {"op_uuid", "op-b"}, {"type", "upsert"}, {"table", "bizarre"}, {"record", {{"id", "b1"}}}};
+      {"op_uuid", "op-b"}, {"type", "upsert"}, {"table", "caisse_transit"}, {"record", {{"id", "b1"}}}};
   ASSERT_EQ(mutate(mutation, omar_).status, 200);
-  EXPECT_EQ(table(omar_, "bizarre").size(), 1u);
+  EXPECT_EQ(table(omar_, "caisse_transit").size(), 1u);
 }
 
 }  // namespace
@@ -219,28 +227,30 @@ namespace {
 // An answer being written outside the lock keeps the tables as they were when it was decided.
 TEST(SnapshotView, IsNotChangedByLaterMutationsOrPushes) {
   SharingState state;
-  apply_snapshot(state,
-                 boost::json::parse(R"({"tables": {"t": [{"id": "a", "version_enregistrement": 1}]}})"));
+  apply_snapshot(state, boost::json::parse(
+                            R"({"tables": {"caisse_transit": [{"id": "a", "version_enregistrement": 1}]}})"));
   const SnapshotView before = snapshot_view(state, {{"role", "gestionnaire"}});
   const std::string before_text = snapshot_answer(before);
 
   const boost::json::object author{{"role", "gestionnaire"}, {"identifiant", "awa"}};
-  ASSERT_EQ(mutate_route(state, author,
-                         {{"op_uuid", "1"}, {"type", "upsert"}, {"table", "t"}, {"record", {{"id", "a"}}}}, 0)
-                .status,
-            200);
+  const auto mutate = [&](const boost::json::object& body) {
+    auto planned = plan_mutation(state, author, body, 0);
+    return apply_mutation(state, std::get<MutationPlan>(std::move(planned))).status;
+  };
   ASSERT_EQ(
-      mutate_route(state, author, {{"op_uuid", "2"}, {"type", "delete"}, {"table", "t"}, {"id", "a"}}, 0)
-          .status,
+      mutate({{"op_uuid", "1"}, {"type", "upsert"}, {"table", "caisse_transit"}, {"record", {{"id", "a"}}}}),
       200);
+  ASSERT_EQ(mutate({{"op_uuid", "2"}, {"type", "delete"}, {"table", "caisse_transit"}, {"id", "a"}}), 200);
   EXPECT_EQ(snapshot_answer(before), before_text);
-  EXPECT_NE(snapshot_answer(snapshot_view(state, {})).find(R"("tables":{"t":[]})"), std::string::npos);
+  EXPECT_NE(snapshot_answer(snapshot_view(state, {})).find(R"("tables":{"caisse_transit":[]})"),
+            std::string::npos);
 
   const SnapshotView emptied = snapshot_view(state, {});
-  apply_snapshot(state, boost::json::parse(R"({"tables": {"t": [{"id": "b"}], "u": []}})"));
-  EXPECT_NE(snapshot_answer(emptied).find(R"("tables":{"t":[]})"), std::string::npos);
-  EXPECT_NE(snapshot_answer(snapshot_view(state, {})).find(R"("tables":{"t":[{"id":"b"}],"u":[]})"),
-            std::string::npos);
+  apply_snapshot(state, boost::json::parse(R"({"tables": {"caisse_transit": [{"id": "b"}], "u": []}})"));
+  EXPECT_NE(snapshot_answer(emptied).find(R"("tables":{"caisse_transit":[]})"), std::string::npos);
+  EXPECT_NE(
+      snapshot_answer(snapshot_view(state, {})).find(R"("tables":{"caisse_transit":[{"id":"b"}],"u":[]})"),
+      std::string::npos);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ json::object sample_snapshot(std::int64_t created_ms) {
            {"reference", "BL-1"},
            {"version_enregistrement", 4},
            {"cree_le", "2025-12-01T08:00:00.000Z"}}}},
-        {"factures", json::array()}}},
+        {"factures_transit", json::array()}}},
       {"tombstones", json::array()},
   };
 }

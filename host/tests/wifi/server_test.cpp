@@ -146,7 +146,7 @@ TEST_F(SharingServerRoutes, MovesToTheNextPortWhenTheAskedOneIsTaken) {
 
 TEST_F(SharingServerRoutes, ProcessesARequestWhoseBodyIsShorterThanDeclared) {
   RawClient client(port_);
-  client.send("POST /api/wifi/rejoindre HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n{\"code\":1}");
+  client.send("POST /api/wifi/rejoindre HTTP/1.1\r\nContent-Length: 1000\r\n\r\n{\"code\":1}");
   client.finish_sending();
   const auto answer = quaivex::testing::parse_answer(client.read_all());
   ASSERT_TRUE(answer.has_value());

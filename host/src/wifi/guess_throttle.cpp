@@ -1,4 +1,4 @@
-#include "wifi/sign_in_throttle.h"
+#include "wifi/guess_throttle.h"
 
 #include <algorithm>
 
@@ -17,8 +17,8 @@ std::string address_key(std::string_view address) {
 
 }  // namespace
 
-std::optional<std::int64_t> SignInThrottle::wait_for(std::string_view identifiant, std::string_view address,
-                                                     std::int64_t now_ms) const {
+std::optional<std::int64_t> GuessThrottle::wait_for(std::string_view identifiant, std::string_view address,
+                                                    std::int64_t now_ms) const {
   std::int64_t until = 0;
   for (const std::string& key : {identifier_key(identifiant), address_key(address)}) {
     const auto it = failures_.find(key);
@@ -28,19 +28,19 @@ std::optional<std::int64_t> SignInThrottle::wait_for(std::string_view identifian
   return until - now_ms;
 }
 
-void SignInThrottle::record_failure(std::string_view identifiant, std::string_view address,
-                                    std::int64_t now_ms) {
+void GuessThrottle::record_failure(std::string_view identifiant, std::string_view address,
+                                   std::int64_t now_ms) {
   forget_stale(now_ms);
   if (!identifiant.empty()) count_failure(identifier_key(identifiant), now_ms);
   count_failure(address_key(address), now_ms);
 }
 
-void SignInThrottle::record_success(std::string_view identifiant, std::string_view address) {
+void GuessThrottle::record_success(std::string_view identifiant, std::string_view address) {
   failures_.erase(identifier_key(identifiant));
   failures_.erase(address_key(address));
 }
 
-void SignInThrottle::count_failure(const std::string& key, std::int64_t now_ms) {
+void GuessThrottle::count_failure(const std::string& key, std::int64_t now_ms) {
   Failures& entry = failures_[key];
   ++entry.count;
   entry.last_ms = now_ms;
@@ -52,14 +52,30 @@ void SignInThrottle::count_failure(const std::string& key, std::int64_t now_ms) 
 }
 
 // Keeps the table small when someone sprays many addresses: keys idle for a day start afresh.
-void SignInThrottle::forget_stale(std::int64_t now_ms) {
+void GuessThrottle::forget_stale(std::int64_t now_ms) {
   if (failures_.size() < kTrackedKeysBeforeCleanup) return;
   std::erase_if(failures_, [now_ms](const auto& entry) {
     return entry.second.blocked_until_ms <= now_ms && now_ms - entry.second.last_ms > kForgetAfterMs;
   });
 }
 
-std::string throttle_message(std::int64_t wait_ms) {
+std::optional<std::int64_t> FailureBudget::wait_for(std::int64_t now_ms) {
+  forget_old(now_ms);
+  if (failures_ms_.size() < allowed_) return std::nullopt;
+  return failures_ms_.front() + window_ms_ - now_ms;
+}
+
+void FailureBudget::record_failure(std::int64_t now_ms) {
+  forget_old(now_ms);
+  failures_ms_.push_back(now_ms);
+  while (failures_ms_.size() > allowed_) failures_ms_.pop_front();
+}
+
+void FailureBudget::forget_old(std::int64_t now_ms) {
+  while (!failures_ms_.empty() && failures_ms_.front() + window_ms_ <= now_ms) failures_ms_.pop_front();
+}
+
+std::string throttle_message(std::string_view reason, std::int64_t wait_ms) {
   const std::int64_t seconds = (wait_ms + 999) / 1000;
   std::string delay;
   if (seconds < 60) {
@@ -68,7 +84,7 @@ std::string throttle_message(std::int64_t wait_ms) {
     const std::int64_t minutes = (seconds + 59) / 60;
     delay = std::to_string(minutes) + (minutes > 1 ? " minutes" : " minute");
   }
-  return "Trop de tentatives de connexion échouées. Réessayez dans " + delay + ".";
+  return std::string(reason) + " Réessayez dans " + delay + ".";
 }
 
 }  // namespace quaivex::wifi
