@@ -2,11 +2,18 @@
 // line here; its `visible` decides on which surfaces it appears.
 
 import { alignement } from './alignement';
+import { apercuFiche } from './apercuFiche';
+import { apercuListe } from './apercuListe';
+import { consulterPdfLigne } from './consulterPdfLigne';
+import { exporterSelection } from './exporterSelection';
+import { ficheVierge } from './ficheVierge';
+import { imprimerFiche } from './imprimerFiche';
 import { modifier } from './modifier';
 import { nouveau } from './nouveau';
 import { orientationFiche } from './orientationFiche';
 import { orientationListe } from './orientationListe';
 import { ouvrir } from './ouvrir';
+import { pdfFiche } from './pdfFiche';
 import { supprimerFiche } from './supprimerFiche';
 import { supprimerLigne } from './supprimerLigne';
 import { supprimerSelection } from './supprimerSelection';
@@ -18,8 +25,15 @@ export const ACTIONS: readonly ActionEspace[] = [
   supprimerFiche,
   modifier,
   orientationFiche,
+  apercuFiche,
+  consulterPdfLigne,
+  imprimerFiche,
+  pdfFiche,
   supprimerLigne,
   supprimerSelection,
+  exporterSelection,
   orientationListe,
   alignement,
+  apercuListe,
+  ficheVierge,
 ];

@@ -1,5 +1,6 @@
 import { useEspace } from '../state/espace';
 import { FeuilleActionsLigne } from '../list/FeuilleActionsLigne';
+import { ApercuModule } from './ApercuModule';
 
 /** What the open sub-view draws over the current view. */
 export function SousVue() {
@@ -11,5 +12,7 @@ export function SousVue() {
       const record = donnees.records.find((candidate) => candidate.id === sousVue.id);
       return record ? <FeuilleActionsLigne record={record} /> : null;
     }
+    case 'apercu':
+      return <ApercuModule demande={sousVue} />;
   }
 }

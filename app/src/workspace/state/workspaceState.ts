@@ -7,6 +7,7 @@ import { defaultModuleLayout } from '../../documents';
 import type {
   CellOverride,
   DocumentKind,
+  DocumentType,
   ModuleLayout,
   Orientation,
   OrientationPreference,
@@ -42,8 +43,16 @@ export type Vue =
   | { readonly nom: 'fiche'; readonly record: StoredRecord }
   | { readonly nom: 'formulaire'; readonly edition: StoredRecord | null };
 
+/** What a document preview shows: its title, its records in order, and whether it is a record sheet. */
+export interface DemandeApercu {
+  readonly titre: string;
+  readonly ids: readonly string[];
+  readonly typeDocument: DocumentType;
+}
+
 /** Drawn over the current view and closed by Back before the view is left; features add variants. */
-export type SousVue = { readonly type: 'actions-ligne'; readonly id: string };
+export type SousVue =
+  { readonly type: 'actions-ligne'; readonly id: string } | ({ readonly type: 'apercu' } & DemandeApercu);
 
 export interface SuppressionEnAttente {
   readonly ids: readonly string[];
@@ -68,6 +77,8 @@ export interface WorkspaceState {
   readonly orientations: OrientationPreference;
   /** Reloads asked for and not finished: the list shows its loading card meanwhile. */
   readonly lectures: number;
+  /** The list orientation was chosen in this workspace: blank entry sheets then follow it. */
+  readonly orientationListeChoisie: boolean;
 }
 
 export type WorkspaceEvent =
@@ -93,6 +104,7 @@ export type WorkspaceEvent =
   | { readonly type: 'fermer-outils' }
   | { readonly type: 'basculer-actions-ligne'; readonly id: string }
   | { readonly type: 'fermer-sous-vue' }
+  | ({ readonly type: 'ouvrir-apercu' } & DemandeApercu)
   | { readonly type: 'demander-suppression'; readonly ids: readonly string[]; readonly texte: string }
   | { readonly type: 'annuler-suppression' }
   | { readonly type: 'confirmer-suppression' }
@@ -169,6 +181,7 @@ export function initialWorkspace({ droits, memoire, layout, orientations }: Work
     layout,
     orientations,
     lectures: 0,
+    orientationListeChoisie: false,
   };
 }
 
@@ -315,6 +328,10 @@ export function transition(etat: WorkspaceState, evenement: WorkspaceEvent): Wor
     }
     case 'fermer-sous-vue':
       return only({ ...etat, sousVue: null });
+    case 'ouvrir-apercu': {
+      const { titre, ids, typeDocument } = evenement;
+      return only({ ...etat, outilsOuverts: false, sousVue: { type: 'apercu', titre, ids, typeDocument } });
+    }
     case 'demander-suppression':
       return askDeletion(etat, evenement.ids, evenement.texte);
     case 'annuler-suppression':
@@ -339,6 +356,7 @@ export function transition(etat: WorkspaceState, evenement: WorkspaceEvent): Wor
           [evenement.document]: evenement.orientation,
           derniere: evenement.orientation,
         },
+        orientationListeChoisie: etat.orientationListeChoisie || evenement.document === 'liste',
         outilsOuverts: false,
       });
     case 'basculer-alignement':
