@@ -5,8 +5,10 @@ import { alignement } from './alignement';
 import { apercuFiche } from './apercuFiche';
 import { apercuListe } from './apercuListe';
 import { consulterPdfLigne } from './consulterPdfLigne';
+import { exporterCsv } from './exporterCsv';
 import { exporterSelection } from './exporterSelection';
 import { ficheVierge } from './ficheVierge';
+import { importerCsv } from './importerCsv';
 import { imprimerFiche } from './imprimerFiche';
 import { modifier } from './modifier';
 import { nouveau } from './nouveau';
@@ -18,12 +20,14 @@ import { supprimerFiche } from './supprimerFiche';
 import { supprimerLigne } from './supprimerLigne';
 import { supprimerSelection } from './supprimerSelection';
 import type { ActionEspace } from './types';
+import { whatsappFiche } from './whatsappFiche';
 
 export const ACTIONS: readonly ActionEspace[] = [
   nouveau,
   ouvrir,
   supprimerFiche,
   modifier,
+  whatsappFiche,
   orientationFiche,
   apercuFiche,
   consulterPdfLigne,
@@ -32,6 +36,8 @@ export const ACTIONS: readonly ActionEspace[] = [
   supprimerLigne,
   supprimerSelection,
   exporterSelection,
+  importerCsv,
+  exporterCsv,
   orientationListe,
   alignement,
   apercuListe,

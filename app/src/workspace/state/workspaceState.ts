@@ -100,6 +100,8 @@ export type WorkspaceEvent =
   /** A reload asked for by a transition has finished. */
   | { readonly type: 'relecture-terminee' }
   | { readonly type: 'afficher-message'; readonly texte: string }
+  /** An action wrote records (a CSV import): its message, then reload and tell the shell. */
+  | { readonly type: 'donnees-ecrites'; readonly texte: string }
   | { readonly type: 'basculer-outils' }
   | { readonly type: 'fermer-outils' }
   | { readonly type: 'basculer-actions-ligne'; readonly id: string }
@@ -318,6 +320,11 @@ export function transition(etat: WorkspaceState, evenement: WorkspaceEvent): Wor
       return only({ ...etat, lectures: Math.max(0, etat.lectures - 1) });
     case 'afficher-message':
       return only({ ...etat, message: evenement.texte });
+    case 'donnees-ecrites':
+      return {
+        etat: { ...etat, message: evenement.texte },
+        effets: [{ type: 'recharger' }, { type: 'signaler-modification' }],
+      };
     case 'basculer-outils':
       return only({ ...etat, outilsOuverts: !etat.outilsOuverts });
     case 'fermer-outils':
