@@ -1,5 +1,5 @@
 import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -9,6 +9,8 @@ export interface RunningHost {
   port: number;
   dataDir: string;
   documentsDir: string;
+  /** What the host handed to the desktop's opener (saved files to open, links), in order. */
+  openedTargets(): string[];
   stop(): Promise<void>;
 }
 
@@ -48,15 +50,30 @@ function waitForReady(child: ChildProcess): Promise<string> {
   });
 }
 
+/**
+ * An `xdg-open` placed first on the host's PATH that only writes down its argument: tests see what the
+ * host would open, and nothing is ever opened on the machine (no browser reaching for a link).
+ */
+function recordingOpener(root: string): { binDir: string; log: string } {
+  const binDir = join(root, 'bin');
+  const log = join(root, 'ouvertures.txt');
+  mkdirSync(binDir);
+  writeFileSync(join(binDir, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n`);
+  chmodSync(join(binDir, 'xdg-open'), 0o755);
+  return { binDir, log };
+}
+
 // Starts `quaivex --headless` on a free loopback port with fresh data and documents folders.
 export async function startHost(options: { dataDir?: string } = {}): Promise<RunningHost> {
   const root = mkdtempSync(join(tmpdir(), 'quaivex-e2e-'));
   const dataDir = options.dataDir ?? join(root, 'data');
   const documentsDir = join(root, 'documents');
   const port = await freePort();
+  const opener = recordingOpener(root);
   const child = spawn(hostBinary, ['--headless', '--port', String(port)], {
     env: {
       ...process.env,
+      PATH: `${opener.binDir}:${process.env.PATH ?? '/usr/bin:/bin'}`,
       QUAIVEX_DATA_DIR: dataDir,
       QUAIVEX_DOCUMENTS_DIR: documentsDir,
       XDG_DATA_HOME: join(root, 'xdg-data'),
@@ -71,6 +88,12 @@ export async function startHost(options: { dataDir?: string } = {}): Promise<Run
     port,
     dataDir,
     documentsDir,
+    openedTargets: () =>
+      existsSync(opener.log)
+        ? readFileSync(opener.log, 'utf8')
+            .split('\n')
+            .filter((line) => line !== '')
+        : [],
     async stop() {
       if (child.exitCode === null) {
         const exited = new Promise((done) => child.once('exit', done));

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# CSV import benchmark: a 10,000-line file imported in Debian's Chromium against `quaivex --headless`
+# (build/host/quaivex, built by `make build`). The driver (e2e/bench) is type-checked and compiled into
+# a temporary folder; the figures go to this benchmark's section of docs/benchmarks.md. BENCH_RUNS sets
+# the number of runs (default 3: each run writes 10,000 records).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+node_modules/.bin/tsc -p e2e/bench/tsconfig.json --outDir "$work/driver"
+# The driver is an ES module and finds playwright-core through the project's node_modules.
+echo '{ "type": "module" }' >"$work/driver/package.json"
+ln -s "$PWD/node_modules" "$work/node_modules"
+
+QUAIVEX_BIN="$PWD/build/host/quaivex" node "$work/driver/e2e/bench/csvImport.js" --output docs/benchmarks.md --runs "${BENCH_RUNS:-3}"
