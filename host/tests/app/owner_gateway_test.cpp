@@ -112,12 +112,14 @@ TEST_F(OwnerGatewayTest, DecidesFromTheHeadWhetherABodyMayFollow) {
 // The gateway behind a real server, as the headless mode runs it.
 class OwnerGatewayOverSockets : public OwnerGatewayTest {
  protected:
+  // The listener takes a free port: ctest runs tests in parallel processes. The gateway still checks
+  // the Host header against its own configured port, which the requests below name.
   void SetUp() override {
     http::ServerLimits limits;
     limits.max_connections_per_address = limits.max_connections;
     limits.reserved_connections = 0;
     auto started = http::Server::start(
-        {"127.0.0.1", kPort, 1, false}, [this](const http::Request& r) { return gateway.handle(r); }, limits,
+        {"127.0.0.1", 0, 1, false}, [this](const http::Request& r) { return gateway.handle(r); }, limits,
         [this](const http::Request& head) { return gateway.check_head(head); });
     ASSERT_TRUE(started.ok()) << started.error();
     server_ = std::move(started).value();
@@ -142,7 +144,7 @@ TEST_F(OwnerGatewayOverSockets, PushesALargeOfficeSnapshotThroughTheBridge) {
       boost::json::object{{"commande", "maj_snapshot_wifi"}, {"args", {{"snapshotJson", snapshot}}}});
   ASSERT_GT(message.size(), http::kMaxBodyBytes) << "larger than any sharing-server body";
 
-  testing::RawClient client(kPort);
+  testing::RawClient client(server_->port());
   client.send(command_head(message.size(), "Expect: 100-continue\r\n"));
   std::string interim(25, '\0');
   ASSERT_EQ(::recv(client.fd(), interim.data(), interim.size(), MSG_WAITALL), 25);
@@ -157,7 +159,7 @@ TEST_F(OwnerGatewayOverSockets, PushesALargeOfficeSnapshotThroughTheBridge) {
 TEST_F(OwnerGatewayOverSockets, RefusesAnOversizedCommandBeforeReadingIt) {
   testing::reset_peak_resident_bytes();
   const std::size_t before = testing::peak_resident_bytes();
-  testing::RawClient client(kPort);
+  testing::RawClient client(server_->port());
   client.send(command_head(300u * 1024 * 1024));
   client.send(std::string(8u * 1024 * 1024, 'x'));
   const auto answer = testing::parse_answer(client.read_all());
@@ -166,7 +168,7 @@ TEST_F(OwnerGatewayOverSockets, RefusesAnOversizedCommandBeforeReadingIt) {
   EXPECT_EQ(answer->body, "Requête trop volumineuse");
   EXPECT_LT(testing::peak_resident_bytes() - before, 64u * 1024 * 1024);
 
-  testing::RawClient stranger(kPort);
+  testing::RawClient stranger(server_->port());
   stranger.send("POST /__quaivex/commande HTTP/1.1\r\nHost: 127.0.0.1:47811\r\nContent-Length: 10\r\n\r\n");
   EXPECT_TRUE(stranger.read_all().starts_with("HTTP/1.1 403 Forbidden\r\n")) << "no secret, no body read";
 }
