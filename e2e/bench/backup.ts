@@ -6,9 +6,8 @@
 // node backup.js --page <built bench page folder> --output <docs/benchmarks.md> [--runs 3]
 
 import { mkdtempSync, rmSync } from 'node:fs';
-import { loadavg, tmpdir } from 'node:os';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { parseArgs } from 'node:util';
 import { chromium, type Page } from 'playwright-core';
 import type { BackupMeasure } from '../../app/bench/backupApi.js';
 import { chromiumLaunchOptions } from '../support/browser.js';
@@ -17,15 +16,13 @@ import {
   giveUpAfter,
   loadText,
   machineText,
-  runCountOf,
   runsText,
   sectionMarkers,
   spreadCells,
   spreadOf,
-  writeSection,
   type Conditions,
 } from './report.js';
-import { serveFolder } from '../support/staticServer.js';
+import { runPageBenchmark } from './pageBenchmark.js';
 
 const SIZES = [10_000, 100_000] as const;
 const TARGET_MS = 1_500;
@@ -134,42 +131,17 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
   return lines.join('\n');
 }
 
-async function main(): Promise<void> {
-  const { values } = parseArgs({
-    options: {
-      page: { type: 'string' },
-      output: { type: 'string' },
-      runs: { type: 'string', default: '3' },
-    },
-  });
-  const usage = 'usage: backup.js --page <folder> --output <file.md> [--runs N]';
-  const runCount = runCountOf(values.runs, usage);
-  if (!values.page || !values.output) throw new Error(usage);
-  const server = await serveFolder(values.page);
-  try {
-    const loadBefore = loadavg()[0] ?? 0;
-    const runs: RunFigures[] = [];
-    let chromiumVersion = '';
-    for (let run = 1; run <= runCount; run += 1) {
-      const { figures, chromiumVersion: version } = await oneRun(server.url);
-      runs.push(figures);
-      chromiumVersion = version;
-      console.log(
-        `run ${run}/${runCount}: ` +
-          SIZES.map(
-            (size) =>
-              `${size}: backup ${formatMs(figures[size].backup.ms)} ms, restore ${formatMs(figures[size].restore.ms)} ms`,
-          ).join('; '),
-      );
-    }
-    const text = section(runs, { chromiumVersion, loadBefore, loadAfter: loadavg()[0] ?? 0 });
-    writeSection(values.output, text, MARKERS);
-    console.log(text);
-  } finally {
-    await server.close();
-  }
-}
-
 giveUpAfter('backup', GIVE_UP_MS);
 
-await main();
+await runPageBenchmark({
+  name: 'backup',
+  defaultRuns: 3,
+  markers: MARKERS,
+  oneRun,
+  runLine: (figures) =>
+    SIZES.map(
+      (size) =>
+        `${size}: backup ${formatMs(figures[size].backup.ms)} ms, restore ${formatMs(figures[size].restore.ms)} ms`,
+    ).join('; '),
+  section,
+});

@@ -5,8 +5,6 @@
 //
 // node documents.js --page <built bench page folder> --output <docs/benchmarks.md> [--runs 5]
 
-import { loadavg } from 'node:os';
-import { parseArgs } from 'node:util';
 import { chromium } from 'playwright-core';
 import { chromiumLaunchOptions } from '../support/browser.js';
 import {
@@ -14,15 +12,13 @@ import {
   giveUpAfter,
   loadText,
   machineText,
-  runCountOf,
   runsText,
   sectionMarkers,
   spreadCells,
   spreadOf,
-  writeSection,
   type Conditions,
 } from './report.js';
-import { serveFolder } from '../support/staticServer.js';
+import { runPageBenchmark } from './pageBenchmark.js';
 
 const MARKERS = sectionMarkers('documents');
 const LIST_ROWS = 1_000;
@@ -110,39 +106,14 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
   ].join('\n');
 }
 
-async function main(): Promise<void> {
-  const { values } = parseArgs({
-    options: {
-      page: { type: 'string' },
-      output: { type: 'string' },
-      runs: { type: 'string', default: '5' },
-    },
-  });
-  const usage = 'usage: documents.js --page <folder> --output <file.md> [--runs N]';
-  const runCount = runCountOf(values.runs, usage);
-  if (!values.page || !values.output) throw new Error(usage);
-  const server = await serveFolder(values.page);
-  try {
-    const loadBefore = loadavg()[0] ?? 0;
-    const runs: RunFigures[] = [];
-    let chromiumVersion = '';
-    for (let run = 1; run <= runCount; run += 1) {
-      const { figures, chromiumVersion: version } = await oneRun(server.url);
-      runs.push(figures);
-      chromiumVersion = version;
-      console.log(
-        `run ${run}/${runCount}: first ${formatMs(figures.firstMs)} ms, sheet ${formatMs(figures.sheetMs)} ms, ` +
-          `list ${formatMs(figures.listMs)} ms`,
-      );
-    }
-    const text = section(runs, { chromiumVersion, loadBefore, loadAfter: loadavg()[0] ?? 0 });
-    writeSection(values.output, text, MARKERS);
-    console.log(text);
-  } finally {
-    await server.close();
-  }
-}
-
 giveUpAfter('documents', GIVE_UP_MS);
 
-await main();
+await runPageBenchmark({
+  name: 'documents',
+  defaultRuns: 5,
+  markers: MARKERS,
+  oneRun,
+  runLine: (figures) =>
+    `first ${formatMs(figures.firstMs)} ms, sheet ${formatMs(figures.sheetMs)} ms, list ${formatMs(figures.listMs)} ms`,
+  section,
+});

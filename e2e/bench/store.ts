@@ -6,9 +6,8 @@
 // node store.js --page <built bench page folder> --output <docs/benchmarks.md> [--runs 5]
 
 import { mkdtempSync, rmSync } from 'node:fs';
-import { loadavg, tmpdir } from 'node:os';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { parseArgs } from 'node:util';
 import { chromium, type Page } from 'playwright-core';
 import { chromiumLaunchOptions } from '../support/browser.js';
 import {
@@ -16,14 +15,12 @@ import {
   giveUpAfter,
   loadText,
   machineText,
-  runCountOf,
   runsText,
   sectionMarkers,
   spreadCells,
-  writeSection,
   type Conditions,
 } from './report.js';
-import { serveFolder } from '../support/staticServer.js';
+import { runPageBenchmark } from './pageBenchmark.js';
 
 const SAVES = 1_000;
 // The most the store keeps: an office that deletes records or receives deletions from its team
@@ -137,39 +134,14 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
   ].join('\n');
 }
 
-async function main(): Promise<void> {
-  const { values } = parseArgs({
-    options: {
-      page: { type: 'string' },
-      output: { type: 'string' },
-      runs: { type: 'string', default: '5' },
-    },
-  });
-  const usage = 'usage: store.js --page <folder> --output <file.md> [--runs N]';
-  const runCount = runCountOf(values.runs, usage);
-  if (!values.page || !values.output) throw new Error(usage);
-  const server = await serveFolder(values.page);
-  try {
-    const loadBefore = loadavg()[0] ?? 0;
-    const runs: RunFigures[] = [];
-    let chromiumVersion = '';
-    for (let run = 1; run <= runCount; run += 1) {
-      const { figures, chromiumVersion: version } = await oneRun(server.url);
-      runs.push(figures);
-      chromiumVersion = version;
-      console.log(
-        `run ${run}/${runCount}: save ${formatMs(figures.saveMs)} ms, read ${formatMs(figures.readMs)} ms, ` +
-          `verify ${formatMs(figures.verifyMs)} ms`,
-      );
-    }
-    const text = section(runs, { chromiumVersion, loadBefore, loadAfter: loadavg()[0] ?? 0 });
-    writeSection(values.output, text, MARKERS);
-    console.log(text);
-  } finally {
-    await server.close();
-  }
-}
-
 giveUpAfter('store', GIVE_UP_MS);
 
-await main();
+await runPageBenchmark({
+  name: 'store',
+  defaultRuns: 5,
+  markers: MARKERS,
+  oneRun,
+  runLine: (figures) =>
+    `save ${formatMs(figures.saveMs)} ms, read ${formatMs(figures.readMs)} ms, verify ${formatMs(figures.verifyMs)} ms`,
+  section,
+});
