@@ -52,8 +52,9 @@ test-smoke: build
 test: lint test-app test-host test-e2e test-smoke fuzz-short
 
 # libFuzzer over the request parser and the sharing server's routes (clang, ASan + UBSan).
+# A count of executions rather than a time, so what it covers does not depend on the machine's load.
 fuzz: app
-	scripts/fuzz.sh 300
+	scripts/fuzz.sh --runs 5000000
 
 fuzz-short: app
 	scripts/fuzz.sh 15

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Builds the host's libFuzzer targets with clang (ASan + UBSan) and runs each for a while: the incremental
 # request reader (pieces of fuzzer-chosen sizes) and the sharing server's routes behind it.
-# Usage: scripts/fuzz.sh [seconds per target, default 60]
+# Usage: scripts/fuzz.sh [seconds per target, default 60] | scripts/fuzz.sh --runs <executions per target>
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-60}"
+if [[ "${1:-}" == "--runs" ]]; then
+  limit="-runs=${2:?executions per target}"
+  span="${2} executions"
+else
+  limit="-max_total_time=${1:-60}"
+  span="${1:-60}s"
+fi
 build=build/fuzz
 sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 
@@ -17,7 +23,7 @@ cmake --build "$build" -j "${JOBS:-2}" --target quaivex_fuzz_reader quaivex_fuzz
 for target in reader request; do
   work="$build/corpus/$target"
   mkdir -p "$work"
-  echo "== fuzzing $target for ${seconds}s"
-  "$build/fuzz/quaivex_fuzz_$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+  echo "== fuzzing $target for $span"
+  "$build/fuzz/quaivex_fuzz_$target" "$limit" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 "$work" "host/fuzz/corpus/$target"
 done
