@@ -6,6 +6,7 @@
 //
 // node crypto.js --page <built bench page folder> --output <docs/benchmarks.md> [--runs 5]
 
+import { spawnSync } from 'node:child_process';
 import { pbkdf2Sync, randomBytes } from 'node:crypto';
 import { loadavg } from 'node:os';
 import { parseArgs } from 'node:util';
@@ -36,8 +37,13 @@ const FOUR_DIGESTS_TARGET_MS = 600;
 const GIVE_UP_MS = 20 * 60_000;
 const MARKERS = sectionMarkers('crypto');
 
+// OpenSSL's capability mask with the x86 SHA extensions (CPUID leaf 7, EBX bit 29) switched off:
+// its software SHA-256, the fastest a CPU reaches without those instructions, which WebAssembly lacks.
+const OPENSSL_WITHOUT_SHA_EXTENSIONS = ':~0x20000000';
+
 interface RunFigures {
   opensslOne: number;
+  opensslSoftwareOne: number;
   opensslFour: number;
   one: number;
   four: number;
@@ -50,6 +56,23 @@ function opensslMs(passwords: readonly string[], salt: Buffer): { ms: number; ke
     pbkdf2Sync(password, salt, ITERATIONS, KEY_BYTES, 'sha256').toString('hex'),
   );
   return { ms: performance.now() - start, keysHex };
+}
+
+// Runs in a child process: OpenSSL reads its capability mask once, when it starts.
+function opensslSoftwareMs(password: string, salt: Buffer): { ms: number; keyHex: string } {
+  const script =
+    "const { pbkdf2Sync } = require('node:crypto');" +
+    'const [password, saltHex, iterations, bytes] = process.argv.slice(1);' +
+    'const start = performance.now();' +
+    "const key = pbkdf2Sync(password, Buffer.from(saltHex, 'hex'), Number(iterations), Number(bytes), 'sha256');" +
+    "console.log(JSON.stringify({ ms: performance.now() - start, keyHex: key.toString('hex') }));";
+  const child = spawnSync(
+    process.execPath,
+    ['-e', script, password, salt.toString('hex'), String(ITERATIONS), String(KEY_BYTES)],
+    { env: { ...process.env, OPENSSL_ia32cap: OPENSSL_WITHOUT_SHA_EXTENSIONS }, encoding: 'utf8' },
+  );
+  if (child.status !== 0) throw new Error(`OpenSSL software path: ${child.stderr}`);
+  return JSON.parse(child.stdout) as { ms: number; keyHex: string };
 }
 
 function check(label: string, got: readonly string[], expected: readonly string[]): void {
@@ -70,6 +93,8 @@ async function oneRun(page: Page): Promise<RunFigures> {
   const opensslOne = opensslMs(FIRST_ACCESS.slice(0, 1), salt);
   const one = await bench('derive', FIRST_ACCESS.slice(0, 1));
   check('one digest', one.keysHex, opensslOne.keysHex);
+  const opensslSoftwareOne = opensslSoftwareMs(FIRST_ACCESS[0]!, salt);
+  check('OpenSSL software path', [opensslSoftwareOne.keyHex], opensslOne.keysHex);
   const opensslFour = opensslMs(FIRST_ACCESS, salt);
   const four = await bench('derive', FIRST_ACCESS);
   check('four digests', four.keysHex, opensslFour.keysHex);
@@ -77,6 +102,7 @@ async function oneRun(page: Page): Promise<RunFigures> {
   check('scalar module', scalarFour.keysHex, opensslFour.keysHex);
   return {
     opensslOne: opensslOne.ms,
+    opensslSoftwareOne: opensslSoftwareOne.ms,
     opensslFour: opensslFour.ms,
     one: one.ms,
     four: four.ms,
@@ -114,7 +140,8 @@ async function measure(pageUrl: string, runCount: number): Promise<Session> {
       const figures = await oneRun(page);
       runs.push(figures);
       console.log(
-        `run ${run}/${runCount}: one ${formatMs(figures.one)} ms (OpenSSL ${formatMs(figures.opensslOne)}), ` +
+        `run ${run}/${runCount}: one ${formatMs(figures.one)} ms (OpenSSL ${formatMs(figures.opensslOne)}, ` +
+          `without SHA instructions ${formatMs(figures.opensslSoftwareOne)}), ` +
           `four ${formatMs(figures.four)} ms (OpenSSL ${formatMs(figures.opensslFour)}), ` +
           `scalar module four ${formatMs(figures.scalarFour)} ms`,
       );
@@ -134,6 +161,7 @@ function section({ runs, firstUseMs }: Session, conditions: Conditions): string 
   const row = (label: string, pick: (run: RunFigures) => number, target = '') =>
     `| ${label} | ${spreadCells(runs.map(pick))} | ${target} |`;
   const ratio = median((r) => r.one) / median((r) => r.opensslOne);
+  const softwareRatio = median((r) => r.one) / median((r) => r.opensslSoftwareOne);
   const four = median((r) => r.four);
   return [
     MARKERS.start,
@@ -147,6 +175,11 @@ function section({ runs, firstUseMs }: Session, conditions: Conditions): string 
     '| Measure | Median (ms) | Spread (ms) | Target (median) |',
     '| --- | ---: | ---: | --- |',
     row('OpenSSL (node:crypto), one digest', (r) => r.opensslOne),
+    row(
+      'OpenSSL without the CPU’s SHA instructions, one digest',
+      (r) => r.opensslSoftwareOne,
+      `WebAssembly / this: ${softwareRatio.toFixed(2)} ×`,
+    ),
     row(
       'Page without WebCrypto, one digest (worker, WebAssembly)',
       (r) => r.one,
@@ -167,6 +200,10 @@ function section({ runs, firstUseMs }: Session, conditions: Conditions): string 
       `The first derivation of the session (worker start, module fetch and compilation) took ` +
       `${formatMs(firstUseMs)} ms and is not in the table. Every digest is checked against OpenSSL’s. ` +
       'The four digests are those of a first access (PIN and password to check, new PIN and new password). ' +
+      'OpenSSL uses the processor’s SHA instructions when it has them (this one does); WebAssembly has no ' +
+      'such instructions, so the second row runs OpenSSL with them masked (`OPENSSL_ia32cap=' +
+      `${OPENSSL_WITHOUT_SHA_EXTENSIONS}\`, in a child process): the fastest software SHA-256 on this ` +
+      'processor, the fair measure of what a single derivation can reach in a browser. ' +
       'Reproduce with `make bench` or `scripts/bench.d/crypto.sh` (`BENCH_RUNS` sets the number of runs).',
     MARKERS.end,
   ].join('\n');
