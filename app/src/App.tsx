@@ -54,7 +54,7 @@ function EtatsPrincipaux({ demarrage }: { demarrage: StartupResult }) {
     demarrage.store,
   );
   const [structure, setStructure] = useState<OrganisationIdentity>(demarrage.structure);
-  const memoire = useShellMemory(demarrage.store, demarrage.comptages);
+  const memoire = useShellMemory(demarrage.store, demarrage);
   const [modeFormation, setModeFormation] = useState(false);
   // Theme and form display follow the account in force, the locked one included.
   useAccountDisplay(session.compte?.id);

@@ -260,6 +260,7 @@ export function ShellDeTravail({
                 droits={droits}
                 secondaire={modeSecondaire}
                 comptages={comptages}
+                alertes={memoire.alertes}
                 modules={catalogue}
                 onOuvrirModule={ouvrirModule}
                 onOuvrirAide={() => allerA('aide')}

@@ -4,17 +4,18 @@
 
 import { readAccounts, readIdentity, readSessionUid, resumeSession } from '../accounts';
 import type { OrganisationIdentity, SessionState } from '../accounts';
-import { catalogue } from '../catalogue';
+import { catalogue, today } from '../catalogue';
 import { localStore } from '../store';
 import type { LocalStore } from '../store';
-import { readModuleCounts } from './data/moduleCounts';
-import type { ModuleCounts } from './data/moduleCounts';
+import { readDashboardFigures } from './data/moduleCounts';
+import type { DashboardAlerts, ModuleCounts } from './data/moduleCounts';
 
 export interface StartupResult {
   store: LocalStore;
   session: SessionState;
   structure: OrganisationIdentity;
   comptages: ModuleCounts;
+  alertes: DashboardAlerts;
 }
 
 export interface StartupSources {
@@ -30,5 +31,6 @@ export async function runStartup(sources: StartupSources = windowSources): Promi
   // With no account the set-up assistant shows, whatever the window remembers.
   const session = resumeSession(comptes, comptes.length > 0 ? sources.sessionUid() : null);
   const structure = await readIdentity(store);
-  return { store, session, structure, comptages: await readModuleCounts(store, catalogue) };
+  const { comptages, alertes } = await readDashboardFigures(store, catalogue, today());
+  return { store, session, structure, comptages, alertes };
 }

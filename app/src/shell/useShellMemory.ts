@@ -1,15 +1,17 @@
 // What the working shell shows but must not lose when it unmounts, which it does while the sign-in screen
-// replaces it: the per-module counts, the settings message box and the audit screen's verification line.
-// The component above the shell keeps them.
+// replaces it: the per-module counts with the dashboard's warnings, the settings message box and the
+// audit screen's verification line. The component above the shell keeps them.
 
 import { useCallback, useRef, useState } from 'react';
-import { catalogue } from '../catalogue';
+import { catalogue, today } from '../catalogue';
 import type { LocalStore } from '../store';
-import { readModuleCounts } from './data/moduleCounts';
-import type { ModuleCounts } from './data/moduleCounts';
+import { readDashboardFigures } from './data/moduleCounts';
+import type { DashboardAlerts, DashboardFigures, ModuleCounts } from './data/moduleCounts';
 
 export interface ShellMemory {
   readonly comptages: ModuleCounts;
+  /** Worked out from the same records as the counts, and refreshed with them. */
+  readonly alertes: DashboardAlerts;
   /** Reads the counts again; resolves once they are in place, or left as they were when the read fails. */
   readonly rafraichirComptages: () => Promise<void>;
   readonly messageParametres: string;
@@ -18,8 +20,8 @@ export interface ShellMemory {
   readonly setResultatJournal: (message: string) => void;
 }
 
-export function useShellMemory(store: LocalStore, comptagesInitiaux: ModuleCounts): ShellMemory {
-  const [comptages, setComptages] = useState(comptagesInitiaux);
+export function useShellMemory(store: LocalStore, initiaux: DashboardFigures): ShellMemory {
+  const [figures, setFigures] = useState(initiaux);
   const [messageParametres, setMessageParametres] = useState('');
   const [resultatJournal, setResultatJournal] = useState('');
   const latestRequest = useRef(0);
@@ -27,16 +29,17 @@ export function useShellMemory(store: LocalStore, comptagesInitiaux: ModuleCount
   const rafraichirComptages = useCallback(async () => {
     const request = ++latestRequest.current;
     try {
-      const counts = await readModuleCounts(store, catalogue);
+      const lues = await readDashboardFigures(store, catalogue, today());
       // A slower, older read must not overwrite the figures of a newer one.
-      if (request === latestRequest.current) setComptages(counts);
+      if (request === latestRequest.current) setFigures(lues);
     } catch {
       // The figures stay as they were; the next refresh tries again.
     }
   }, [store]);
 
   return {
-    comptages,
+    comptages: figures.comptages,
+    alertes: figures.alertes,
     rafraichirComptages,
     messageParametres,
     setMessageParametres,

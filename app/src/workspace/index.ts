@@ -1,6 +1,7 @@
 // Public surface of the module workspace for the shell.
 
 export { BACK_MODULE_EVENT, EspaceModule } from './EspaceModule';
+export { openRecordOnArrival, searchOnArrival } from './data/arrival';
 export type {
   ChangementExterne,
   ControleFormulaire,

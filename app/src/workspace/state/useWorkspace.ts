@@ -6,6 +6,7 @@ import { rightsOfRole } from '../../accounts';
 import { systemClock } from '../../catalogue';
 import { readModuleLayout, readOrientations, saveModuleLayout } from '../../documents';
 import { localStore } from '../../store';
+import { recordAwaited, recordShown } from '../data/arrival';
 import { listMemory } from '../data/listMemory';
 import { deleteExternal, deleteLocal, externalRecordWrite, localRecordWrite } from '../data/recordWrite';
 import type { EnvoiChangement, ResultatSuppression } from '../data/recordWrite';
@@ -89,6 +90,18 @@ export function useWorkspace(props: EspaceModuleProps): Espace {
     [config, trie, etat.filtreStatut, etat.recherche],
   );
   useEffect(() => warmSearchTexts(donnees.records), [donnees.records]);
+
+  // Another screen asked for one record: shown once the records are read; gone since, the list stays.
+  const ouvrirFicheAttendue = useEffectEvent(() => {
+    const id = recordAwaited(config.id);
+    if (id === null) return;
+    recordShown(config.id);
+    const record = donnees.records.find((candidate) => candidate.id === id);
+    if (record) envoyer({ type: 'ouvrir-fiche', record });
+  });
+  useEffect(() => {
+    if (donnees.pret) ouvrirFicheAttendue();
+  }, [donnees.pret]);
 
   const supprimer = async (ids: readonly string[]): Promise<ResultatSuppression> => {
     try {

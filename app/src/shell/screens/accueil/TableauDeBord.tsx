@@ -3,13 +3,15 @@
 import { useState } from 'react';
 import { roleLabel } from '../../../accounts';
 import type { Account, OrganisationIdentity, Rights } from '../../../accounts';
-import { findCountry } from '../../../catalogue';
+import { findCountry, findModuleByTable } from '../../../catalogue';
 import type { ModuleDefinition } from '../../../catalogue';
 import { loadSamples, localStore } from '../../../store';
 import { Icone } from '../../../ui/Icone';
+import { openRecordOnArrival, searchOnArrival } from '../../../workspace';
 import { totalCount } from '../../data/moduleCounts';
-import type { ModuleCounts } from '../../data/moduleCounts';
+import type { DashboardAlerts, ModuleCounts } from '../../data/moduleCounts';
 import { shortName } from '../../menus/menuEntries';
+import { CarteClientsARelancer, CarteFranchises } from './CartesAlertes';
 import { offersSampleLoading } from './dashboardRules';
 import './accueil.css';
 
@@ -19,6 +21,8 @@ export interface TableauDeBordProps {
   droits: Rights;
   secondaire: boolean;
   comptages: ModuleCounts;
+  /** Worked out from the same records as the counts. */
+  alertes: DashboardAlerts;
   modules: readonly ModuleDefinition[];
   onOuvrirModule: (moduleId: string) => void;
   onOuvrirAide: () => void;
@@ -31,6 +35,19 @@ export function TableauDeBord(props: TableauDeBordProps) {
   const pays = findCountry(structure.paysCode).nom;
   const role = roleLabel(compte.role);
   const total = totalCount(comptages);
+  const dossiers = findModuleByTable('dossiers_transit');
+  const factures = findModuleByTable('factures_transit');
+
+  const ouvrirDossier = (id: string) => {
+    if (!dossiers) return;
+    openRecordOnArrival(dossiers.id, id);
+    props.onOuvrirModule(dossiers.id);
+  };
+  const ouvrirFacturesDe = (nomClient: string) => {
+    if (!factures) return;
+    searchOnArrival(factures, nomClient);
+    props.onOuvrirModule(factures.id);
+  };
 
   const chargerExemples = async () => {
     setChargement(true);
@@ -120,6 +137,15 @@ export function TableauDeBord(props: TableauDeBordProps) {
             </span>
           </button>
         ))}
+      </div>
+
+      <div className="korvel-accueil-alertes">
+        <CarteFranchises franchises={props.alertes.franchises} onOuvrir={ouvrirDossier} />
+        <CarteClientsARelancer
+          clients={props.alertes.clients}
+          devise={structure.devise}
+          onOuvrir={ouvrirFacturesDe}
+        />
       </div>
     </div>
   );

@@ -1,0 +1,95 @@
+// The dashboard's two warnings, worked out from the records the counts are made of and the day's date:
+// import files whose port free time runs out (demurrage starts) and clients whose invoices are unpaid.
+
+import { checkDate, readNumber } from '../../catalogue';
+import type { RecordValues } from '../../catalogue';
+
+/** The last clearance stage: the goods have left the port, free time no longer matters. */
+export const STATUT_ENLEVE = 'BAE obtenu & Enlevé';
+/** Days before the end of free time from which a file is listed. */
+export const JOURS_AVANT_FIN_FRANCHISE = 3;
+export const CLIENTS_LISTES = 5;
+
+const DAY_MS = 86_400_000;
+const collator = new Intl.Collator('fr');
+
+export interface FranchiseAlert {
+  readonly id: string;
+  readonly numeroDossier: string;
+  readonly importateur: string;
+  readonly dateFranchise: string;
+  /** Days from today to the end of free time: 0 today, negative once passed. */
+  readonly joursRestants: number;
+}
+
+export interface ClientAlert {
+  /** The name as typed on the invoices, trimmed; empty when none was typed. */
+  readonly nomClient: string;
+  readonly resteAPayer: number;
+}
+
+/** Day number of a JJ/MM/AAAA text that exists in the calendar, else null. */
+function dayNumber(text: unknown): number | null {
+  if (typeof text !== 'string') return null;
+  const check = checkDate(text);
+  if (!check.valide || !check.iso) return null;
+  const [year, month, day] = check.iso.split('-').map(Number);
+  return Date.UTC(year ?? 0, (month ?? 1) - 1, day ?? 1) / DAY_MS;
+}
+
+function text(value: unknown): string {
+  return value === undefined || value === null ? '' : String(value).trim();
+}
+
+/**
+ * Files still in the port whose free time ends within three days or has passed, most urgent first.
+ * A missing or impossible date is left out: nothing can be said about it. `aujourdhui` is JJ/MM/AAAA.
+ */
+export function franchiseAlerts(dossiers: readonly RecordValues[], aujourdhui: string): FranchiseAlert[] {
+  const today = dayNumber(aujourdhui);
+  if (today === null) return [];
+  const alerts: FranchiseAlert[] = [];
+  for (const dossier of dossiers) {
+    if (text(dossier.statut) === STATUT_ENLEVE) continue;
+    const end = dayNumber(dossier.date_franchise);
+    if (end === null || end - today > JOURS_AVANT_FIN_FRANCHISE) continue;
+    alerts.push({
+      id: text(dossier.id),
+      numeroDossier: text(dossier.numero_dossier),
+      importateur: text(dossier.importateur),
+      dateFranchise: text(dossier.date_franchise),
+      joursRestants: end - today,
+    });
+  }
+  return alerts.sort(
+    (a, b) =>
+      a.joursRestants - b.joursRestants ||
+      collator.compare(a.numeroDossier, b.numeroDossier) ||
+      collator.compare(a.id, b.id),
+  );
+}
+
+/** "J-2" before the last day, "Aujourd'hui" on it, "Dépassée de 4 j" after it. */
+export function franchiseLabel(joursRestants: number): string {
+  if (joursRestants > 0) return `J-${joursRestants}`;
+  if (joursRestants === 0) return "Aujourd'hui";
+  return `Dépassée de ${-joursRestants} j`;
+}
+
+/**
+ * Balances still due, summed per client over the invoices that have one, largest first. Sums are kept
+ * exact and only rounded for display, so two halves make one unit rather than two.
+ */
+export function clientAlerts(factures: readonly RecordValues[], limite = CLIENTS_LISTES): ClientAlert[] {
+  const totals = new Map<string, number>();
+  for (const facture of factures) {
+    const reste = readNumber(facture.reste_a_payer);
+    if (reste <= 0) continue;
+    const nom = text(facture.nom_client);
+    totals.set(nom, (totals.get(nom) ?? 0) + reste);
+  }
+  return [...totals]
+    .map(([nomClient, resteAPayer]) => ({ nomClient, resteAPayer }))
+    .sort((a, b) => b.resteAPayer - a.resteAPayer || collator.compare(a.nomClient, b.nomClient))
+    .slice(0, limite);
+}
