@@ -65,9 +65,25 @@ describe('status filter', () => {
 describe('sort', () => {
   const ids = (records: readonly Record<string, unknown>[]) => records.map((record) => record.id);
 
-  it('sorts a calculated non-amount field by text', () => {
-    const sorted = sortRecords(module2, sampleRecords('module2'), 'marge_unitaire', 'asc');
-    expect(sorted.map((record) => record.marge_unitaire)).toEqual([115000, 215000, 45000]);
+  it.each([
+    ['ascending', 'asc', [45000, 115000, 215000]],
+    ['descending', 'desc', [215000, 115000, 45000]],
+  ] as const)('sorts a calculated field that is not an amount by its value, %s', (_sens, sens, marges) => {
+    const sorted = sortRecords(module2, sampleRecords('module2'), 'marge_unitaire', sens);
+    expect(sorted.map((record) => record.marge_unitaire)).toEqual(marges);
+  });
+
+  it('reads a calculated value kept as text as its number, a missing one as 0', () => {
+    const records = [
+      realRecord('texte', '3', { marge_unitaire: '9000' }),
+      realRecord('absent', '2', {}),
+      realRecord('nombre', '1', { marge_unitaire: 10000 }),
+    ];
+    expect(ids(sortRecords(module2, records, 'marge_unitaire', 'asc'))).toEqual([
+      'absent',
+      'texte',
+      'nombre',
+    ]);
   });
 
   it('sorts amounts numerically, missing as 0', () => {

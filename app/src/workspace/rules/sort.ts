@@ -11,10 +11,14 @@ type Row = Readonly<Record<string, unknown>>;
 const frenchCollator = new Intl.Collator('fr');
 const DATE_TEXT = /^(\d{2})\/(\d{2})\/(\d{4})$/;
 
+// Calculated fields hold the numbers their formulas give, amounts or not (a margin, a count): ordering
+// them as text would put 45000 after 215000.
+const NUMBER_TYPES = new Set(['entier', 'decimal', 'calcule']);
+
 export function sortKindOf(module: ModuleDefinition, cle: string): SortKind {
   const field = module.champs.find((candidate) => candidate.cle === cle);
   if (!field) return 'texte';
-  if (isAmountField(field) || field.type === 'entier' || field.type === 'decimal') return 'nombre';
+  if (isAmountField(field) || NUMBER_TYPES.has(field.type)) return 'nombre';
   return field.type === 'date' ? 'date' : 'texte';
 }
 
