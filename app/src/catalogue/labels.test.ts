@@ -14,9 +14,9 @@ function catalogueField(libelle: string): FieldDefinition {
 describe('field label of the catalogue', () => {
   it.each([
     ['Navire, pièces & surestaries', 'Navire'],
-    ['Prestation HAD / Formalité', 'Prestation HAD /'],
-    ['N° facture / note débours', 'N° facture / note'],
-    ['Détail quittances & HAD', 'Détail quittances &'],
+    ['Prestation HAD / Formalité', 'Prestation HAD'],
+    ['N° facture / note débours', 'N° facture'],
+    ['Détail quittances & HAD', 'Détail quittances'],
     ['Habitudes & mandat douane', 'Habitudes & mandat'],
     ['Frais démarches internes', 'Frais démarches (FCFA)'],
     ['Honoraires HAD facturés', 'Honoraires HAD (FCFA)'],
@@ -83,6 +83,25 @@ describe('field label rules', () => {
     ['Frais de dossier pour le transport routier', 'Frais de dossier'],
     ['Dédouanementexceptionnelautorisé du port', 'Dédouanementexceptionnelautorisé'],
   ])('fits %j to the length rules as %j', (libelle, expected) => {
+    expect(fieldLabel(field(libelle))).toBe(expected);
+  });
+
+  it.each([
+    ['a slash', 'Prestation HAD / Formalité douane', 'Prestation HAD'],
+    ['an ampersand', 'Détail quittances & frais HAD', 'Détail quittances'],
+    ['a hyphen', 'Transport routier - livraison finale', 'Transport routier'],
+    ['a comma', 'Navire escale, rotation', 'Navire escale'],
+    ['the first word of a cut alternative', 'N° facture / note débours', 'N° facture'],
+    ['a small word then a slash', 'Poids total de / volume expédié', 'Poids total'],
+  ])('never ends a cut label on %s: %j → %j', (_case, libelle, expected) => {
+    expect(fieldLabel(field(libelle))).toBe(expected);
+  });
+
+  it.each([
+    ['a whole alternative after the slash', 'Nom / Raison sociale du client', 'Nom / Raison sociale'],
+    ['a pair joined by an ampersand', 'Habitudes & mandat douane', 'Habitudes & mandat'],
+    ['a label short enough to stay whole', 'Unités / Lots', 'Unités / Lots'],
+  ])('keeps %s: %j → %j', (_case, libelle, expected) => {
     expect(fieldLabel(field(libelle))).toBe(expected);
   });
 

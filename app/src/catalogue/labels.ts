@@ -15,6 +15,7 @@ const PARENTHESISED_CODE = new RegExp(`\\s*\\(\\s*(?:${CURRENCY_CODE})\\s*\\)`, 
 const PARENTHESISED_CODE_MENTION = /\s*\([^)]*(?:FCFA|XAF|XOF|CDF)[^)]*\)/gi;
 const CODE_AS_WORD = new RegExp(`\\b(?:${CURRENCY_CODE})\\b`, 'i');
 const SMALL_WORD_AT_END = new RegExp(`(?:^|\\s+)(?:${SMALL_WORDS.join('|')})$`, 'i');
+const TRAILING_SEPARATOR = /(?:\s+[/&-]|\s*,)+$/;
 const AMOUNT_KEY_PARTS = ['montant', 'solde', 'total', 'part_', 'reste', 'arriere', 'avance', 'cout', 'prix'];
 const NON_AMOUNT_KEY_PARTS = ['moyenne', 'pct', 'pourcent'];
 
@@ -36,16 +37,32 @@ function cutAtFirstPunctuation(text: string): string {
   return length(text) > COMMA_CUT_LENGTH ? text.replace(/\s*[,;:][\s\S]*$/, '') : text;
 }
 
+/**
+ * A cut label must not end on a joining mark ("Prestation HAD /", "Détail quittances &"), nor on the
+ * first word of an alternative cut in two ("N° facture / note" from "… / note débours").
+ */
+function withoutDanglingEnd(gathered: string, cut: boolean): string {
+  const text = cut ? gathered.replace(/\s+\/\s+\S+$/, '') : gathered;
+  const trimmed = text.replace(TRAILING_SEPARATOR, '');
+  // The mark may have hidden a small word behind it: "Poids total de /".
+  return trimmed === text ? text : trimmed.replace(SMALL_WORD_AT_END, '');
+}
+
 /** Keeps the leading words that fit, then drops a dangling small word ("de", "à"…) from the end. */
 function shortenToWords(text: string): string {
   if (length(text) <= GATHER_LENGTH) return text;
   let gathered = '';
+  let cut = false;
   for (const word of text.split(/\s+/)) {
     const next = gathered === '' ? word : `${gathered} ${word}`;
-    if (length(next) > GATHER_LENGTH && length(gathered) >= 6) break;
+    if (length(next) > GATHER_LENGTH && length(gathered) >= 6) {
+      cut = true;
+      break;
+    }
     gathered = next;
   }
-  return length(gathered) >= 5 ? gathered.replace(SMALL_WORD_AT_END, '') : text;
+  if (length(gathered) < 5) return text;
+  return withoutDanglingEnd(gathered.replace(SMALL_WORD_AT_END, ''), cut) || text;
 }
 
 function rewrite(text: string): string {

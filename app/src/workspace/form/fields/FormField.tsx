@@ -13,10 +13,8 @@ export function FieldLabel({ champ, htmlFor }: { champ: LaidOutField; htmlFor: s
   const { field, presentation } = champ;
   return (
     <label className="korvel-form-libelle" htmlFor={htmlFor} title={presentation.tooltip}>
-      <span className="korvel-form-libelle-texte">
-        {presentation.label}
-        {field.obligatoire ? ' *' : ''}
-      </span>
+      <span className="korvel-form-libelle-texte">{presentation.label}</span>
+      {field.obligatoire ? <span className="korvel-form-etoile"> *</span> : null}
     </label>
   );
 }

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { catalogue, findModule } from '../../../catalogue';
 import type { FieldDefinition } from '../../../catalogue';
 import { phoneColumnsOf } from './phoneColumns';
-import { estimateLabelWidth, presentField } from './presentation';
+import { estimateLabelWidth, lowerCaseInSentence, presentField } from './presentation';
 
 function fieldOf(moduleId: string, cle: string): FieldDefinition {
   const field = findModule(moduleId).champs.find((candidate) => candidate.cle === cle);
@@ -11,7 +11,7 @@ function fieldOf(moduleId: string, cle: string): FieldDefinition {
 }
 
 describe('phone columns over the catalogue', () => {
-  it('pairs exactly the three couples of narrow neighbours and gives every other field the whole row', () => {
+  it('pairs exactly the four couples of narrow neighbours and gives every other field the whole row', () => {
     const halves: string[] = [];
     for (const module of catalogue) {
       const presented = module.champs.map((field) => ({
@@ -27,6 +27,9 @@ describe('phone columns over the catalogue', () => {
     expect(halves).toEqual([
       'module2.marge_unitaire',
       'module2.delai_jours',
+      // "N° facture" once its cut alternative is dropped: short enough to sit beside its date.
+      'module3.numero_facture',
+      'module3.date_facture',
       'module3.reste_a_payer',
       'module3.mode_paiement',
       'module4.ville_pays',
@@ -75,7 +78,7 @@ describe('field presentation', () => {
       'module2',
       'marge_unitaire',
       'Marge nette HAD',
-      'Saisir marge nette had',
+      'Saisir marge nette HAD',
       'Calcul automatique en temps réel',
     ],
     [
@@ -90,7 +93,7 @@ describe('field presentation', () => {
       'telephone',
       'Téléphone / WhatsApp',
       'Ex. +242 06 612 34 56',
-      'Renseigner : téléphone / whatsapp',
+      'Renseigner : téléphone / WhatsApp',
     ],
     ['module5', 'statut', 'Validation', 'Saisir validation', 'Choisir une option'],
   ])('%s.%s', (moduleId, cle, label, placeholder, hint) => {
@@ -98,6 +101,28 @@ describe('field presentation', () => {
     const presented = presentField(field, 'FCFA');
     expect(presented).toMatchObject({ label, placeholder, hint, labelComplet: field.libelle });
     expect(presented.tooltip).toBe(`${field.libelle} — ${hint}`);
+  });
+
+  it.each([
+    ['module1', 'reference_bl', 'Saisir N° BL / LTA / châssis', 'Renseigner : N° BL / LTA / châssis'],
+    ['module2', 'designation', 'Saisir prestation HAD', 'Renseigner : prestation HAD'],
+    ['module4', 'niu_rccm', 'Saisir NIU / RCCM / agrément', 'Renseigner : NIU / RCCM / agrément'],
+  ])(
+    'keeps the capitals of acronyms in the placeholder and hint of %s.%s',
+    (moduleId, cle, placeholder, hint) => {
+      expect(presentField(fieldOf(moduleId, cle), 'FCFA')).toMatchObject({ placeholder, hint });
+    },
+  );
+
+  it.each([
+    ['Client importateur', 'client importateur'],
+    ['À payer', 'à payer'],
+    ['Réf. BAE', 'réf. BAE'],
+    ['N° compte', 'N° compte'],
+    ['Numéro WhatsApp', 'numéro WhatsApp'],
+    ['ÉTAT', 'ÉTAT'],
+  ])('writes %j in a sentence as %j', (label, expected) => {
+    expect(lowerCaseInSentence(label)).toBe(expected);
   });
 
   it('keeps the organisation currency out of the placeholder and in the label', () => {

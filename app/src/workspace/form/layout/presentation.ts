@@ -58,13 +58,26 @@ function capitaliseFirst(text: string): string {
   return first.toUpperCase() + rest.join('');
 }
 
+/**
+ * Lower case for running text, except words that are written as they must stay: acronyms and signs
+ * ("HAD", "BL", "NIU", "N°") and names with inner capitals ("WhatsApp").
+ */
+export function lowerCaseInSentence(text: string): string {
+  return text.replace(/\S+/g, (word) => {
+    const [, ...rest] = Array.from(word);
+    const noLowerCase = word === word.toUpperCase() && word !== word.toLowerCase();
+    const innerCapital = rest.some((character) => character !== character.toLowerCase());
+    return (noLowerCase && Array.from(word).length >= 2) || innerCapital ? word : word.toLowerCase();
+  });
+}
+
 function placeholderOf(field: PresentedField, label: string, devise: string): string {
   if (field.type === 'montant') return 'Ex. 25 000';
   if (field.type === 'entier') return 'Ex. 1';
   if (field.type === 'decimal') return 'Ex. 10,5';
   if (isTelephoneKey(field.cle)) return `Ex. ${TELEPHONE_EXAMPLE}`;
   if (field.type === 'textarea') return 'Précisions ou notes (facultatif)';
-  return `Saisir ${withoutCurrencySuffix(label, devise).toLowerCase()}`;
+  return `Saisir ${lowerCaseInSentence(withoutCurrencySuffix(label, devise))}`;
 }
 
 function hintOf(field: PresentedField, label: string): string {
@@ -81,7 +94,7 @@ function hintOf(field: PresentedField, label: string): string {
     case 'textarea':
       return 'Notes facultatives';
     default:
-      return `Renseigner : ${label.toLowerCase()}`;
+      return `Renseigner : ${lowerCaseInSentence(label)}`;
   }
 }
 
