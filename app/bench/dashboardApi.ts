@@ -1,0 +1,24 @@
+// What the dashboard benchmark page offers its driver on `window.dashboardBench`. Every measure
+// returns elapsed milliseconds and fails when the figures are not the ones the seeded tables give.
+
+export interface DashboardMeasure {
+  ms: number;
+  /** Files listed by the free-time warning and clients by the balance warning. */
+  franchises: number;
+  clients: number;
+}
+
+export interface DashboardBench {
+  /** Empties the store and writes `count` import files and `count` invoices, as stored records. */
+  seed(count: number): Promise<void>;
+  /** Counts and warnings worked out from tables already in memory, as read by the store. */
+  compute(): Promise<DashboardMeasure>;
+  /** The whole refresh: every module table read from the store, then counts and warnings. */
+  refresh(): Promise<DashboardMeasure>;
+}
+
+declare global {
+  interface Window {
+    dashboardBench?: DashboardBench;
+  }
+}

@@ -1,0 +1,104 @@
+// Times the home dashboard's figures in Debian's Chromium: the per-module counts and the two warnings
+// (port free time, clients to chase) over 10,000 import files and 10,000 invoices. Writes the figures
+// to this benchmark's section of the given Markdown file.
+//
+// node dashboard.js --page <built bench page folder> --output <docs/benchmarks.md> [--runs 5]
+
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { chromiumLaunchOptions } from '../support/browser.js';
+import {
+  formatMs,
+  giveUpAfter,
+  loadText,
+  machineText,
+  runsText,
+  sectionMarkers,
+  spreadCells,
+  spreadOf,
+  type Conditions,
+} from './report.js';
+import { runPageBenchmark } from './pageBenchmark.js';
+
+const MARKERS = sectionMarkers('dashboard');
+const RECORDS = 10_000;
+const COMPUTES = 9;
+const COMPUTE_TARGET_MS = 50;
+const GIVE_UP_MS = 10 * 60_000;
+
+interface RunFigures {
+  /** Median of the run's computations from tables in memory. */
+  computeMs: number;
+  refreshMs: number;
+  franchises: number;
+}
+
+async function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: string }> {
+  const profile = mkdtempSync(join(tmpdir(), 'quaivex-bench-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    ...chromiumLaunchOptions,
+    headless: true,
+  });
+  try {
+    const page = context.pages()[0] ?? (await context.newPage());
+    await page.goto(`${url}dashboard.html`);
+    await page.waitForFunction(() => window.dashboardBench !== undefined);
+    await page.evaluate((count) => window.dashboardBench!.seed(count), RECORDS);
+    const refresh = await page.evaluate(() => window.dashboardBench!.refresh());
+    const computes: number[] = [];
+    let franchises = 0;
+    for (let n = 0; n < COMPUTES; n += 1) {
+      const measure = await page.evaluate(() => window.dashboardBench!.compute());
+      computes.push(measure.ms);
+      franchises = measure.franchises;
+    }
+    return {
+      figures: { computeMs: spreadOf(computes).median, refreshMs: refresh.ms, franchises },
+      chromiumVersion: context.browser()?.version() ?? 'unknown version',
+    };
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+function section(runs: readonly RunFigures[], conditions: Conditions): string {
+  const compute = runs.map((run) => run.computeMs);
+  const met = spreadOf(compute).median <= COMPUTE_TARGET_MS ? 'met' : 'missed';
+  const listed = spreadOf(runs.map((run) => run.franchises)).median;
+  return [
+    MARKERS.start,
+    '## Dashboard counts and warnings in Chromium',
+    '',
+    `${machineText(conditions.chromiumVersion)} (headless, database on disk). ` +
+      `${runsText(runs.length)}, each in a new browser and profile; milliseconds, median and spread ` +
+      `(fastest–slowest). ${loadText(conditions)}`,
+    '',
+    '| Measure | Median (ms) | Spread (ms) | Target (median) |',
+    '| --- | ---: | ---: | --- |',
+    `| Counts and both warnings from the tables read (median of ${COMPUTES} per run) | ${spreadCells(compute)} | ≤ ${COMPUTE_TARGET_MS}: ${met} |`,
+    `| Whole refresh: the five tables read from the store, then counts and warnings | ${spreadCells(runs.map((run) => run.refreshMs))} | — |`,
+    '',
+    `The store holds ${RECORDS.toLocaleString('en-US')} import files (free time ending from 40 days ` +
+      `ago to 40 days ahead, a quarter cleared; ${listed.toLocaleString('en-US')} listed) and ` +
+      `${RECORDS.toLocaleString('en-US')} invoices of 400 clients, two in three with a balance due. ` +
+      'The first line is what the warnings add to the counts, which already read every table; the ' +
+      'second is the refresh the dashboard waits for, mostly the reading of the tables. Reproduce ' +
+      'with `make bench` or `scripts/bench.d/dashboard.sh` (`BENCH_RUNS` sets the number of runs).',
+    MARKERS.end,
+  ].join('\n');
+}
+
+giveUpAfter('dashboard', GIVE_UP_MS);
+
+await runPageBenchmark({
+  name: 'dashboard',
+  defaultRuns: 5,
+  markers: MARKERS,
+  oneRun,
+  runLine: (figures) =>
+    `compute ${formatMs(figures.computeMs)} ms, refresh ${formatMs(figures.refreshMs)} ms`,
+  section,
+});
