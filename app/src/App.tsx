@@ -5,23 +5,35 @@ import { useEffect, useState } from 'react';
 import { AssistantProprietaire, EcranConnexion, LOCK_REASONS, useSession } from './accounts';
 import type { Account, OrganisationIdentity } from './accounts';
 import { EnTeteNu } from './shell/EnTeteNu';
+import { EtatsSecondaires } from './shell/EtatsSecondaires';
 import { ShellDeTravail } from './shell/ShellDeTravail';
 import { displayPreferences, useAccountDisplay } from './shell/preferences/useDisplayPreferences';
 import { runStartup } from './shell/startup';
 import type { StartupResult } from './shell/startup';
 import { useShellMemory } from './shell/useShellMemory';
+import { startSecondaryDevice } from './team/secondary';
+import type { DemarrageSecondaire } from './team/secondary';
+
+type Demarrage = { secondaire: DemarrageSecondaire } | { principal: StartupResult };
+
+/** A collaborator's browser never opens the owner's start-up: its data lives on the owner's device. */
+async function startWindow(): Promise<Demarrage> {
+  const secondaire = await startSecondaryDevice();
+  return secondaire ? { secondaire } : { principal: await runStartup() };
+}
 
 export function App() {
-  const [demarrage, setDemarrage] = useState<StartupResult>();
+  const [demarrage, setDemarrage] = useState<Demarrage>();
   const [echec, setEchec] = useState('');
 
   useEffect(() => {
     let actif = true;
-    runStartup().then(
+    startWindow().then(
       (resultat) => {
         if (!actif) return;
         // The first screen after the loading text already wears the account's own theme.
-        displayPreferences().followAccount(resultat.session.compte?.id);
+        if ('principal' in resultat)
+          displayPreferences().followAccount(resultat.principal.session.compte?.id);
         setDemarrage(resultat);
       },
       (erreur: unknown) => {
@@ -45,7 +57,8 @@ export function App() {
       </div>
     );
   }
-  return <EtatsPrincipaux demarrage={demarrage} />;
+  if ('secondaire' in demarrage) return <EtatsSecondaires demarrage={demarrage.secondaire} />;
+  return <EtatsPrincipaux demarrage={demarrage.principal} />;
 }
 
 function EtatsPrincipaux({ demarrage }: { demarrage: StartupResult }) {

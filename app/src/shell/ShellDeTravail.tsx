@@ -3,9 +3,12 @@
 // messages) is kept above it and handed in.
 
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import type { ReactNode } from 'react';
 import { identityFromStored, rightsOfRole } from '../accounts';
 import type { Account, OrganisationIdentity } from '../accounts';
 import { catalogue, findModule } from '../catalogue';
+import { DialogueConflits } from '../team/conflicts';
+import type { ChoixConflit, Conflit } from '../team/conflicts';
 import { BACK_MODULE_EVENT } from '../workspace';
 import type { VueModule } from '../workspace';
 import { DialogueSauvegarde } from './backup/DialogueSauvegarde';
@@ -49,6 +52,7 @@ import { EcranAPropos } from './screens/apropos/EcranAPropos';
 import { TableauDeBord } from './screens/accueil/TableauDeBord';
 import { EcranJournal } from './screens/journal/EcranJournal';
 import { EcranModule } from './screens/module/EcranModule';
+import type { EchangeExterne } from './screens/module/EcranModule';
 import { EcranParametres } from './screens/parametres/EcranParametres';
 import type { ShellMemory } from './useShellMemory';
 import './shell.css';
@@ -75,6 +79,13 @@ function calendarOpen(): boolean {
   return document.querySelector('[data-testid^="calendrier-popover-"]') !== null;
 }
 
+/** The conflict list the conflict dialog shows while it is not empty. */
+export interface ConflitsShell {
+  readonly liste: readonly Conflit[];
+  readonly onResoudre: (conflit: Conflit, choix: ChoixConflit) => Promise<void>;
+  readonly onFermer: () => void;
+}
+
 export interface ShellDeTravailProps {
   compte: Account;
   structure: OrganisationIdentity;
@@ -84,6 +95,11 @@ export interface ShellDeTravailProps {
   onVerrouiller: () => void;
   /** This window is a collaborator's browser on the owner's network. */
   modeSecondaire?: boolean;
+  /** Shown above the header (the Wi-Fi banner of a collaborator's device). */
+  banniere?: ReactNode;
+  /** A collaborator's device: the module workspaces work on the owner's data. */
+  echangeExterne?: EchangeExterne;
+  conflits?: ConflitsShell;
   /** Module workspaces work on training records. */
   modeFormation?: boolean;
   /** Turns training mode on, for the workspace's offer to practise on a module. */
@@ -98,6 +114,9 @@ export function ShellDeTravail({
   onStructureChange,
   onVerrouiller,
   modeSecondaire = false,
+  banniere,
+  echangeExterne,
+  conflits,
   modeFormation = false,
   onActiverFormation,
   memoire,
@@ -162,6 +181,12 @@ export function ShellDeTravail({
     [naviguer, update, verrouiller],
   );
 
+  // The Back handler reads the ref: it is registered once and must see the conflicts as they are now.
+  const conflitsRef = useRef(conflits);
+  useEffect(() => {
+    conflitsRef.current = conflits;
+  }, [conflits]);
+
   useEffect(() => {
     const onBack = () => {
       const current = navRef.current;
@@ -169,12 +194,13 @@ export function ShellDeTravail({
         calendrierOuvert: calendarOpen(),
         dialogueProtectionOuvert: current.navigationEnAttente !== null,
         dialogueSauvegardeOuvert: sauvegardeOuverte.current,
-        conflitsEnAttente: false,
+        conflitsEnAttente: (conflitsRef.current?.liste.length ?? 0) > 0,
         menuOuvert: current.menuPrincipalOuvert || current.menuPlusOuvert,
       });
       if (step === 'fermer-calendrier') window.dispatchEvent(new Event(BACK_CALENDAR_EVENT));
       else if (step === 'fermer-dialogue-protection') update(stayOnForm(current));
       else if (step === 'fermer-dialogue-sauvegarde') setSauvegarde(null);
+      else if (step === 'vider-conflits') conflitsRef.current?.onFermer();
       else if (step === 'fermer-menus') update(closeMenus(current));
       else if (step === 'demander-au-module') {
         const notHandled = window.dispatchEvent(new Event(BACK_MODULE_EVENT, { cancelable: true }));
@@ -207,6 +233,7 @@ export function ShellDeTravail({
       data-ecran={nav.ecran}
       data-historique={nav.historique.length}
     >
+      {banniere}
       <EnTete
         ecranAccueil={nav.ecran === 'accueil'}
         menuPrincipalOuvert={nav.menuPrincipalOuvert}
@@ -273,6 +300,7 @@ export function ShellDeTravail({
                 compte={compte}
                 structure={structure}
                 modeFormation={modeFormation}
+                echangeExterne={echangeExterne}
                 onDirtyChange={(modifie) => update(setDirty(navRef.current, modifie))}
                 onVueChange={(vueModule: VueModule) => update(setModuleView(navRef.current, vueModule))}
                 onEntrainerFormulaire={
@@ -323,6 +351,13 @@ export function ShellDeTravail({
             if (restauration?.structure) onStructureChange(identityFromStored(restauration.structure));
             if (restauration) void rafraichirComptages();
           }}
+        />
+      ) : null}
+      {conflits && conflits.liste.length > 0 ? (
+        <DialogueConflits
+          conflits={conflits.liste}
+          onResoudre={conflits.onResoudre}
+          onFermer={conflits.onFermer}
         />
       ) : null}
       {nav.navigationEnAttente ? (

@@ -3,13 +3,26 @@
 import type { Account, OrganisationIdentity } from '../../../accounts';
 import type { ModuleDefinition } from '../../../catalogue';
 import { EspaceModule } from '../../../workspace';
-import type { VueModule } from '../../../workspace';
+import type {
+  ChangementExterne,
+  ReponseChangementExterne,
+  TablesExternes,
+  VueModule,
+} from '../../../workspace';
+
+/** What a collaborator's device gives its module workspaces: the owner's data and the way to change it. */
+export interface EchangeExterne {
+  readonly tablesExternes: TablesExternes;
+  readonly onMutationExterne: (changement: ChangementExterne) => Promise<ReponseChangementExterne>;
+}
 
 export interface EcranModuleProps {
   module: ModuleDefinition;
   compte: Account;
   structure: OrganisationIdentity;
   modeFormation: boolean;
+  /** A collaborator's device: the owner's data instead of the local store. */
+  echangeExterne?: EchangeExterne;
   onDirtyChange: (modifie: boolean) => void;
   onVueChange: (vue: VueModule) => void;
   onEntrainerFormulaire?: (moduleId: string) => void;
@@ -25,6 +38,8 @@ export function EcranModule({ module, compte, structure, ...events }: EcranModul
       devise={structure.devise}
       structure={structure}
       modeFormation={events.modeFormation}
+      tablesExternes={events.echangeExterne?.tablesExternes}
+      onMutationExterne={events.echangeExterne?.onMutationExterne}
       onDirtyChange={events.onDirtyChange}
       onVueChange={(vue) => events.onVueChange(vue)}
       onEntrainerFormulaire={events.onEntrainerFormulaire}

@@ -1,0 +1,74 @@
+// The top-level states of a collaborator's browser: the join screen while no one is signed in, else the
+// working shell over the owner's data, with the Wi-Fi banner and the conflict dialog.
+
+import { useMemo, useState } from 'react';
+import { BanniereWifi, EcranRejoindreEquipe, useSecondaryDevice } from '../team/secondary';
+import type { DemarrageSecondaire } from '../team/secondary';
+import { EnTeteNu } from './EnTeteNu';
+import { ShellDeTravail } from './ShellDeTravail';
+import { useAccountDisplay } from './preferences/useDisplayPreferences';
+import type { ShellMemory } from './useShellMemory';
+
+// The counts follow the owner's data held in memory; there is nothing to read again.
+const countsAlwaysCurrent = () => Promise.resolve();
+
+export function EtatsSecondaires({ demarrage }: { demarrage: DemarrageSecondaire }) {
+  const { device } = demarrage;
+  const etat = useSecondaryDevice(device);
+  const [modeFormation, setModeFormation] = useState(false);
+  const [messageParametres, setMessageParametres] = useState('');
+  const [resultatJournal, setResultatJournal] = useState('');
+  useAccountDisplay(etat.compte?.id);
+
+  const memoire: ShellMemory = {
+    comptages: etat.comptages,
+    rafraichirComptages: countsAlwaysCurrent,
+    messageParametres,
+    setMessageParametres,
+    resultatJournal,
+    setResultatJournal,
+  };
+  const echangeExterne = useMemo(
+    () => ({ tablesExternes: etat.tables, onMutationExterne: device.ecrire }),
+    [etat.tables, device],
+  );
+
+  if (!etat.compte) {
+    return (
+      <>
+        <EnTeteNu />
+        <EcranRejoindreEquipe
+          structureNom={demarrage.info?.structureNom ?? ''}
+          inviteParam={demarrage.invite}
+          messageInitial={etat.messageConnexion}
+          onConnecteWifi={(connexion) => device.connecter(connexion)}
+        />
+      </>
+    );
+  }
+  return (
+    <ShellDeTravail
+      // A new session starts on the dashboard with a fresh history.
+      key={etat.compte.id}
+      compte={etat.compte}
+      structure={etat.structure}
+      onStructureChange={() => undefined}
+      onVerrouiller={() => device.deconnecter()}
+      modeSecondaire
+      banniere={
+        <BanniereWifi
+          compte={etat.compte}
+          enLigne={etat.enLigne}
+          attente={etat.attente}
+          onSynchroniser={() => void device.synchroniser()}
+          onDeconnecter={() => device.deconnecter()}
+        />
+      }
+      echangeExterne={echangeExterne}
+      conflits={{ liste: etat.conflits, onResoudre: device.resoudreConflit, onFermer: device.fermerConflits }}
+      modeFormation={modeFormation}
+      onActiverFormation={() => setModeFormation(true)}
+      memoire={memoire}
+    />
+  );
+}
