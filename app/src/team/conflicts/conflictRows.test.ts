@@ -4,7 +4,12 @@ import { conflictRows, conflictTitle, versionOf } from './conflictRows';
 
 describe('the conflict comparison', () => {
   it('lists the local keys first, then the distant new ones, without the envelope, and marks differences', () => {
-    const local = record('r1', 4, { nom_raison_sociale: 'SOTRAC', telephone: '+242 06', montant: 5 });
+    const local = record('r1', 4, {
+      nom_raison_sociale: 'SOTRAC',
+      telephone: '+242 06',
+      montant: 5,
+      niu_rccm: '',
+    });
     const distant = record('r1', 5, {
       telephone: '+242 05',
       nom_raison_sociale: 'SOTRAC',
@@ -15,6 +20,7 @@ describe('the conflict comparison', () => {
       ['Nom / Raison sociale', 'SOTRAC', 'SOTRAC', false],
       ['Téléphone / WhatsApp', '+242 06', '+242 05', true],
       ['montant', '5', '—', true],
+      ['NIU / RCCM / Agrément', '—', '—', false],
       ['Habitudes & mandat douane', '—', 'Client VIP', true],
     ]);
   });
@@ -25,7 +31,8 @@ describe('the conflict comparison', () => {
   ])('titles %i conflict(s)', (count, title) => expect(conflictTitle(count)).toBe(title));
 
   it('counts a missing version as 1', () => {
-    const { version_enregistrement: _dropped, ...sans } = record('x', 3);
+    const sans: Record<string, unknown> = { ...record('x', 3) };
+    delete sans.version_enregistrement;
     expect(versionOf(sans as never)).toBe(1);
   });
 });

@@ -28,7 +28,8 @@ const MISSING = '—';
 function shown(record: StoredRecord, key: string): string {
   if (!Object.hasOwn(record, key)) return MISSING;
   const value = record[key];
-  if (value === undefined || value === null) return MISSING;
+  // A form writes an untouched field as "": it is as missing as a key the other side never had.
+  if (value === undefined || value === null || value === '') return MISSING;
   if (typeof value === 'object') return JSON.stringify(value);
   return String(value);
 }
