@@ -2,10 +2,12 @@
 // working shell over the owner's data, with the Wi-Fi banner and the conflict dialog.
 
 import { useMemo, useState } from 'react';
+import { catalogue, today } from '../catalogue';
 import { BanniereWifi, EcranRejoindreEquipe, useSecondaryDevice } from '../team/secondary';
 import type { DemarrageSecondaire } from '../team/secondary';
 import { EnTeteNu } from './EnTeteNu';
 import { ShellDeTravail } from './ShellDeTravail';
+import { dashboardFiguresOf } from './data/moduleCounts';
 import { useAccountDisplay } from './preferences/useDisplayPreferences';
 import type { ShellMemory } from './useShellMemory';
 
@@ -20,8 +22,11 @@ export function EtatsSecondaires({ demarrage }: { demarrage: DemarrageSecondaire
   const [resultatJournal, setResultatJournal] = useState('');
   useAccountDisplay(etat.compte?.id);
 
+  // Counts and warnings follow the owner's data held in memory.
+  const figures = useMemo(() => dashboardFiguresOf(catalogue, etat.tables, today()), [etat.tables]);
   const memoire: ShellMemory = {
-    comptages: etat.comptages,
+    comptages: figures.comptages,
+    alertes: figures.alertes,
     rafraichirComptages: countsAlwaysCurrent,
     messageParametres,
     setMessageParametres,
