@@ -4,7 +4,8 @@ JOBS ?= 2
 BUILD := build
 HOST_BIN := $(BUILD)/host/quaivex
 
-.PHONY: setup wasm app host build run test lint test-app test-host test-e2e test-smoke fuzz fuzz-short bench clean
+.PHONY: setup wasm app host build run test lint test-app test-host test-e2e test-smoke fuzz fuzz-short bench clean \
+	setup-windows windows test-windows package-windows
 
 setup:
 	@scripts/setup.sh
@@ -50,6 +51,30 @@ test-smoke: build
 	scripts/smoke.sh $(HOST_BIN)
 
 test: lint test-app test-host test-e2e test-smoke fuzz-short
+
+# Windows x86-64 cross-build (MinGW-w64) and its tests under Wine; not part of `make test`.
+WIN_BUILD := $(BUILD)/windows
+WIN_DEPS := $(BUILD)/windows-deps
+
+setup-windows: setup
+	@scripts/setup-windows.sh
+
+windows: app setup-windows
+	cmake -S host -B $(BUILD)/host -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAIVEX_WERROR=ON >/dev/null
+	cmake --build $(BUILD)/host --target embed_assets -j $(JOBS)
+	cmake -S host -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath host/cmake/mingw-w64-x86_64.cmake) \
+	  -DCMAKE_BUILD_TYPE=Release -DQUAIVEX_WERROR=ON \
+	  -DQUAIVEX_EMBED_ASSETS_TOOL=$(abspath $(BUILD)/host/tools/embed_assets) \
+	  -DQUAIVEX_BROTLI_SOURCE_DIR=$(abspath $(wildcard $(WIN_DEPS)/brotli-*)) >/dev/null
+	cmake --build $(WIN_BUILD) --target quaivex -j $(JOBS)
+
+test-windows: windows
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	cd $(WIN_BUILD) && ctest --output-on-failure
+	QUAIVEX_WINDOWS_BIN=$(abspath $(WIN_BUILD)/quaivex.exe) npm run --workspace e2e test -- tests/windows-host.e2e.ts
+
+package-windows: windows
+	scripts/package-windows.sh $(WIN_BUILD)
 
 # libFuzzer over the request parser and the sharing server's routes (clang, ASan + UBSan).
 # A count of executions rather than a time, so what it covers does not depend on the machine's load.

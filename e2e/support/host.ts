@@ -63,14 +63,18 @@ function recordingOpener(root: string): { binDir: string; log: string } {
   return { binDir, log };
 }
 
-// Starts `quaivex --headless` on a free loopback port with fresh data and documents folders.
-export async function startHost(options: { dataDir?: string } = {}): Promise<RunningHost> {
+// Starts `quaivex --headless` on a free loopback port with fresh data and documents folders. `command`
+// replaces the binary, for a host run through another program (the Windows build under Wine).
+export async function startHost(
+  options: { dataDir?: string; command?: string[] } = {},
+): Promise<RunningHost> {
   const root = mkdtempSync(join(tmpdir(), 'quaivex-e2e-'));
   const dataDir = options.dataDir ?? join(root, 'data');
   const documentsDir = join(root, 'documents');
   const port = await freePort();
   const opener = recordingOpener(root);
-  const child = spawn(hostBinary, ['--headless', '--port', String(port)], {
+  const [program = hostBinary, ...leading] = options.command ?? [];
+  const child = spawn(program, [...leading, '--headless', '--port', String(port)], {
     env: {
       ...process.env,
       PATH: `${opener.binDir}:${process.env.PATH ?? '/usr/bin:/bin'}`,

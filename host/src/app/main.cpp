@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "app/headless.h"
+#include "app/loopback_app.h"
 #include "app/options.h"
 #include "assets/embedded_store.h"
 #include "commands/command_table.h"
+#include "core/utf8_path.h"
 #include "platform/desktop_window.h"
 #include "platform/external_opener.h"
 #include "platform/folders.h"
@@ -14,10 +16,14 @@
 namespace {
 
 std::filesystem::path web_data_dir(const quaivex::EnvironmentReader& env) {
-  if (auto dir = env("QUAIVEX_DATA_DIR"); dir && !dir->empty()) return *dir;
+  if (auto dir = env("QUAIVEX_DATA_DIR"); dir && !dir->empty()) return quaivex::path_from_utf8(*dir);
   auto home = quaivex::data_home(env);
   return (home ? *home : std::filesystem::temp_directory_path()) / "KORVEL" / "com.korvel.quaivex";
 }
+
+// The loopback port of a window that is a browser's application window. It never changes, because the
+// browser keeps the app's data per origin, port included.
+constexpr std::uint16_t kWindowPort = 47810;
 
 }  // namespace
 
@@ -44,6 +50,13 @@ int main(int argc, char** argv) {
     window.cache_dir = data_dir / "cache";
     window.smoke_test = options->mode == quaivex::RunMode::SmokeTest;
     window.on_command = [&commands](std::string_view message) { return commands.invoke_message(message); };
+    std::unique_ptr<quaivex::LoopbackApp> loopback;
+    window.serve_on_loopback = [&]() -> quaivex::Result<std::string> {
+      auto started = quaivex::LoopbackApp::start(store, commands, kWindowPort);
+      if (!started.ok()) return quaivex::Result<std::string>::failure(started.error());
+      loopback = std::move(started).value();
+      return quaivex::Result<std::string>::success(loopback->url());
+    };
     return quaivex::run_desktop_window(store, window);
   } catch (const std::exception& failure) {
     std::cerr << "Erreur au démarrage de l'application KORVEL : " << failure.what() << std::endl;

@@ -2,9 +2,10 @@
 
 #include <system_error>
 
-#include "core/atomic_file.h"
 #include "core/base64.h"
 #include "core/name_cleaning.h"
+#include "core/utf8_path.h"
+#include "platform/atomic_file.h"
 
 namespace quaivex {
 
@@ -28,8 +29,8 @@ CommandResult save_file(const std::filesystem::path& documents_base, const SaveF
   }
 
   // Not being able to open the file afterwards does not undo a successful save.
-  if (request.ouvrir_apres && open_externally) open_externally(path.string());
-  return CommandResult::success(path.string());
+  if (request.ouvrir_apres && open_externally) open_externally(utf8_from_path(path));
+  return CommandResult::success(utf8_from_path(path));
 }
 
 }  // namespace quaivex

@@ -1,27 +1,14 @@
 #include "core/random.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
-#include <stdexcept>
 #include <vector>
 
 #include "core/text.h"
+#include "platform/system_random.h"
 
 namespace quaivex {
 
 RandomSource system_random_source() {
-  return [](std::span<std::uint8_t> into) {
-    std::size_t filled = 0;
-    while (filled < into.size()) {
-      const ssize_t got = ::getrandom(into.data() + filled, into.size() - filled, 0);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        throw std::runtime_error("source aléatoire indisponible");
-      }
-      filled += static_cast<std::size_t>(got);
-    }
-  };
+  return fill_system_random;
 }
 
 std::string random_hex(const RandomSource& random, std::size_t byte_count) {

@@ -11,7 +11,7 @@
 
 #include "core/result.h"
 #include "http/message.h"
-#include "http/unique_fd.h"
+#include "platform/socket.h"
 
 namespace quaivex::http {
 
@@ -72,7 +72,7 @@ class Server {
                                                const ServerLimits& limits = {},
                                                HeadCheck check_head = accept_default_body);
 
-  Server(Key, std::uint16_t port, std::shared_ptr<Shared> shared, UniqueFd listener);
+  Server(Key, std::uint16_t port, std::shared_ptr<Shared> shared, net::Socket listener);
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
   // Stops, then cuts the connections still open and waits for their threads to leave the handler.

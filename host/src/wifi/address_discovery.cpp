@@ -1,40 +1,22 @@
 #include "wifi/address_discovery.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
-#include <array>
 #include <optional>
 
-#include "http/unique_fd.h"
+#include "platform/socket.h"
 
 namespace quaivex::wifi {
 namespace {
 
-std::optional<in_addr> local_address_towards(const Probe& probe) {
-  http::UniqueFd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-  if (!fd.valid()) return std::nullopt;
-  sockaddr_in any{};
-  any.sin_family = AF_INET;
-  any.sin_addr.s_addr = htonl(INADDR_ANY);
-  if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) return std::nullopt;
-
-  sockaddr_in target{};
-  target.sin_family = AF_INET;
-  target.sin_port = htons(probe.port);
-  const std::string address(probe.address);
-  if (::inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1) return std::nullopt;
-  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0)
-    return std::nullopt;
-
-  sockaddr_in local{};
-  socklen_t size = sizeof local;
-  if (::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&local), &size) != 0 ||
-      local.sin_family != AF_INET) {
-    return std::nullopt;
-  }
-  return local.sin_addr;
+std::optional<std::uint32_t> local_address_towards(const Probe& probe) {
+  const auto target = net::parse_ipv4(probe.address);
+  if (!target) return std::nullopt;
+  net::Socket socket = net::Socket::udp();
+  if (!socket.valid() || !socket.bind({net::kAnyAddress, 0})) return std::nullopt;
+  // Connecting a datagram socket sends nothing: the system only picks the route and the local address.
+  if (!socket.connect({*target, probe.port})) return std::nullopt;
+  const auto local = socket.local_endpoint();
+  if (!local) return std::nullopt;
+  return local->address;
 }
 
 }  // namespace
@@ -50,9 +32,7 @@ bool is_usable_local_address(std::uint32_t host_order) {
 std::string discover_local_address(std::span<const Probe> probes) {
   for (const Probe& probe : probes) {
     const auto local = local_address_towards(probe);
-    if (!local || !is_usable_local_address(ntohl(local->s_addr))) continue;
-    std::array<char, INET_ADDRSTRLEN> text{};
-    if (::inet_ntop(AF_INET, &*local, text.data(), text.size()) != nullptr) return text.data();
+    if (local && is_usable_local_address(*local)) return net::format_ipv4(*local);
   }
   return std::string(kFallbackAddress);
 }

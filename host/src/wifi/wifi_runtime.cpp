@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/atomic_file.h"
 #include "http/parser.h"
+#include "platform/atomic_file.h"
 #include "wifi/address_discovery.h"
 #include "wifi/exchange.h"
 #include "wifi/json_values.h"

@@ -1,7 +1,6 @@
 #include "app/owner_gateway.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <filesystem>
 #include <thread>
@@ -146,9 +145,7 @@ TEST_F(OwnerGatewayOverSockets, PushesALargeOfficeSnapshotThroughTheBridge) {
 
   testing::RawClient client(server_->port());
   client.send(command_head(message.size(), "Expect: 100-continue\r\n"));
-  std::string interim(25, '\0');
-  ASSERT_EQ(::recv(client.fd(), interim.data(), interim.size(), MSG_WAITALL), 25);
-  EXPECT_EQ(interim, "HTTP/1.1 100 Continue\r\n\r\n");
+  ASSERT_EQ(client.read_through("\r\n\r\n"), "HTTP/1.1 100 Continue\r\n\r\n");
   client.send(message);
   const auto answer = testing::parse_answer(client.read_all());
   ASSERT_TRUE(answer.has_value());
@@ -166,7 +163,9 @@ TEST_F(OwnerGatewayOverSockets, RefusesAnOversizedCommandBeforeReadingIt) {
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->status, 413);
   EXPECT_EQ(answer->body, "Requête trop volumineuse");
-  EXPECT_LT(testing::peak_resident_bytes() - before, 64u * 1024 * 1024);
+  if (testing::measures_peak_memory()) {
+    EXPECT_LT(testing::peak_resident_bytes() - before, 64u * 1024 * 1024);
+  }
 
   testing::RawClient stranger(server_->port());
   stranger.send("POST /__quaivex/commande HTTP/1.1\r\nHost: 127.0.0.1:47811\r\nContent-Length: 10\r\n\r\n");

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "commands/temp_folder.h"
+#include "temp_folder.h"
 
 namespace quaivex {
 namespace {

@@ -1,13 +1,12 @@
 #include "commands/save_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <vector>
 
-#include "commands/temp_folder.h"
+#include "temp_folder.h"
 #include "test_client.h"
 
 namespace quaivex {
@@ -70,6 +69,8 @@ TEST_F(SaveFileTest, SavingTwiceReplacesTheWholeFile) {
 }
 
 TEST_F(SaveFileTest, AFullDiskKeepsTheEarlierFileWhole) {
+  if (!quaivex::testing::FileSizeLimit::available())
+    GTEST_SKIP() << "no way to fill the disk for this process here";
   ASSERT_TRUE(save("Rapports", "bilan.pdf", "QUJD").ok());  // "ABC"
   const std::filesystem::path path = base.path() / "Rapports" / "bilan.pdf";
   {
@@ -104,14 +105,12 @@ TEST_F(SaveFileTest, OpensAfterSavingOnlyWhenAskedAndIgnoresOpenFailures) {
 }
 
 TEST_F(SaveFileTest, ReportsFolderAndFileFailuresWithTheirPrefix) {
-  if (geteuid() == 0) {
-    // Permissions do not stop root; a regular file in the way of the folder does.
-    std::ofstream(base.path() / "Quaivex") << "in the way";
-    const auto blocked = save("Quaivex", "a.pdf", "QQ==");
-    ASSERT_FALSE(blocked.ok());
-    EXPECT_EQ(blocked.error().rfind("Création dossier impossible : ", 0), 0u) << blocked.error();
-    std::filesystem::remove(base.path() / "Quaivex");
-  }
+  // Permissions stop neither root nor every Windows account; a regular file in the folder's way does.
+  std::ofstream(base.path() / "Quaivex") << "in the way";
+  const auto blocked = save("Quaivex", "a.pdf", "QQ==");
+  ASSERT_FALSE(blocked.ok());
+  EXPECT_EQ(blocked.error().rfind("Création dossier impossible : ", 0), 0u) << blocked.error();
+  std::filesystem::remove(base.path() / "Quaivex");
   std::filesystem::create_directories(base.path() / "Quaivex" / "occupe.pdf");
   const auto result = save("Quaivex", "occupe.pdf", "QQ==");
   ASSERT_FALSE(result.ok());

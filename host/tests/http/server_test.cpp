@@ -1,9 +1,6 @@
 #include "http/server.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <array>
 #include <chrono>
@@ -70,19 +67,11 @@ class ServerTest : public ::testing::Test {
 // Holds a port with a listening socket of its own, as another program would.
 class PortHolder {
  public:
-  explicit PortHolder(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    held_ = ::bind(fd_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::listen(fd_.get(), 1) == 0;
-  }
-  bool held() const { return held_; }
+  explicit PortHolder(std::uint16_t port) : socket_(net::listen_tcp({net::kLoopbackAddress, port})) {}
+  bool held() const { return socket_.valid(); }
 
  private:
-  UniqueFd fd_;
-  bool held_ = false;
+  net::Socket socket_;
 };
 
 TEST_F(ServerTest, HandsTheParsedRequestToTheHandlerAndWritesItsAnswer) {
@@ -288,14 +277,7 @@ TEST_F(ServerTest, TellsAClientThatExpectsContinueToSendItsBody) {
   start();
   RawClient client(server_->port());
   client.send("POST /x HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 4\r\n\r\n");
-  std::string interim;
-  std::array<char, 64> chunk{};
-  while (interim.find("\r\n\r\n") == std::string::npos) {
-    const ssize_t got = ::recv(client.fd(), chunk.data(), chunk.size(), 0);
-    ASSERT_GT(got, 0) << "no interim answer";
-    interim.append(chunk.data(), static_cast<std::size_t>(got));
-  }
-  EXPECT_EQ(interim, "HTTP/1.1 100 Continue\r\n\r\n");
+  EXPECT_EQ(client.read_through("\r\n\r\n"), "HTTP/1.1 100 Continue\r\n\r\n");
   client.send("body");
   const auto answer = parse_answer(client.read_all());
   ASSERT_TRUE(answer.has_value());

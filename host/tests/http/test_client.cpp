@@ -1,54 +1,40 @@
 #include "test_client.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-
 #include <array>
-#include <csignal>
-#include <fstream>
 
 namespace quaivex::testing {
 
-RawClient::RawClient(std::uint16_t port, const char* source_address)
-    : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-  timeval timeout{10, 0};
-  ::setsockopt(fd_.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  sockaddr_in source{};
-  source.sin_family = AF_INET;
-  ::inet_pton(AF_INET, source_address, &source.sin_addr);
-  if (::bind(fd_.get(), reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0) {
-    fd_.reset();
-    return;
-  }
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) fd_.reset();
+RawClient::RawClient(std::uint16_t port, const char* source_address) : socket_(net::Socket::tcp()) {
+  socket_.set_io_timeouts(std::chrono::seconds(10));
+  const auto source = net::parse_ipv4(source_address);
+  if (!source || !socket_.bind({*source, 0}) || !socket_.connect({net::kLoopbackAddress, port}))
+    socket_.close();
 }
 
 void RawClient::send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = ::send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
-  }
+  socket_.send_all(bytes);
 }
 
 void RawClient::finish_sending() {
-  ::shutdown(fd_.get(), SHUT_WR);
+  socket_.shutdown_sending();
 }
 
 std::string RawClient::read_all() {
   std::string received;
   std::array<char, 65536> chunk{};
   for (;;) {
-    const ssize_t got = ::recv(fd_.get(), chunk.data(), chunk.size(), 0);
-    if (got <= 0) return received;
-    received.append(chunk.data(), static_cast<std::size_t>(got));
+    const std::size_t got = socket_.receive(chunk.data(), chunk.size());
+    if (got == 0) return received;
+    received.append(chunk.data(), got);
   }
+}
+
+std::string RawClient::read_through(std::string_view end) {
+  std::string received;
+  char byte = 0;
+  // One byte at a time, so that nothing after `end` is taken from the stream.
+  while (!received.ends_with(end) && socket_.receive(&byte, 1) == 1) received.push_back(byte);
+  return received;
 }
 
 std::optional<Answer> parse_answer(const std::string& raw) {
@@ -95,35 +81,6 @@ std::optional<Answer> http_post(std::uint16_t port, std::string_view target, std
                               " HTTP/1.1\r\nHost: test\r\nContent-Type: application/json\r\n" +
                               authorization(token) + "Content-Length: " + std::to_string(body.size()) +
                               "\r\n\r\n" + std::string(body));
-}
-
-std::size_t peak_resident_bytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
-  }
-  return 0;
-}
-
-void reset_peak_resident_bytes() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
-  ::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{};
-  ::getrlimit(RLIMIT_FSIZE, &limit);
-  saved_soft_limit_ = limit.rlim_cur;
-  limit.rlim_cur = bytes;
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-FileSizeLimit::~FileSizeLimit() {
-  rlimit limit{};
-  ::getrlimit(RLIMIT_FSIZE, &limit);
-  limit.rlim_cur = saved_soft_limit_;
-  ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 }  // namespace quaivex::testing

@@ -7,24 +7,26 @@
 #include <string>
 #include <string_view>
 
-#include "http/unique_fd.h"
+#include "platform/socket.h"
 
 namespace quaivex::testing {
 
 // A raw TCP client on 127.0.0.1, so tests control exactly which bytes reach the server and when.
 class RawClient {
  public:
-  // From `source_address` (any 127.x.y.z works on Linux), so one machine can play several devices.
+  // From `source_address` (any 127.x.y.z is this machine), so one machine can play several devices.
   explicit RawClient(std::uint16_t port, const char* source_address = "127.0.0.1");
-  bool connected() const { return fd_.valid(); }
-  int fd() const { return fd_.get(); }
+  bool connected() const { return socket_.valid(); }
+  net::Socket& socket() { return socket_; }
   void send(std::string_view bytes);
   void finish_sending();
   // Everything the server sends until it closes (or 10 s pass).
   std::string read_all();
+  // What the server sends up to and including the first `end` (less if it closes or 10 s pass first).
+  std::string read_through(std::string_view end);
 
  private:
-  http::UniqueFd fd_;
+  net::Socket socket_;
 };
 
 struct Answer {
@@ -43,14 +45,18 @@ std::optional<Answer> http_get(std::uint16_t port, std::string_view target, std:
 std::optional<Answer> http_post(std::uint16_t port, std::string_view target, std::string_view body,
                                 std::string_view token = {});
 
-// Highest resident memory of this process since the last reset, in bytes (Linux).
+// Highest resident memory of this process since the last reset, in bytes. Only Linux can reset the
+// peak; elsewhere measures_peak_memory() is false and the figures mean nothing.
+bool measures_peak_memory();
 std::size_t peak_resident_bytes();
 void reset_peak_resident_bytes();
 
 // While it lives, every file this process writes is limited to `bytes` (writes past it fail with EFBIG),
-// which is how a full disk looks to the host.
+// which is how a full disk looks to the host. Only Linux has such a limit; elsewhere available() is false
+// and the limit does nothing.
 class FileSizeLimit {
  public:
+  static bool available();
   explicit FileSizeLimit(std::uint64_t bytes);
   ~FileSizeLimit();
   FileSizeLimit(const FileSizeLimit&) = delete;

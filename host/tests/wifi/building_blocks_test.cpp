@@ -1,10 +1,10 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <map>
 
+#include "platform/socket.h"
+#include "temp_folder.h"
 #include "wifi/address_discovery.h"
 #include "wifi/guess_throttle.h"
 #include "wifi/json_values.h"
@@ -45,9 +45,9 @@ TEST(AddressDiscovery, AcceptsOnlyRoutableLocalAddresses) {
       {"0.0.0.0", false},        {"169.254.0.1", false}, {"169.254.255.255", false},
   };
   for (const auto& [text, usable] : cases) {
-    in_addr address{};
-    ASSERT_EQ(::inet_pton(AF_INET, text.c_str(), &address), 1);
-    EXPECT_EQ(is_usable_local_address(ntohl(address.s_addr)), usable) << text;
+    const auto address = net::parse_ipv4(text);
+    ASSERT_TRUE(address.has_value()) << text;
+    EXPECT_EQ(is_usable_local_address(*address), usable) << text;
   }
 }
 
@@ -122,7 +122,8 @@ TEST(StaticFiles, MarksEveryHeadEndOrThePageStart) {
 }
 
 TEST(StaticFiles, ReadsTheDevelopmentFolderOnlyForFilesTheHostLacks) {
-  const auto folder = std::filesystem::temp_directory_path() / ("quaivex-dist-" + std::to_string(::getpid()));
+  const quaivex::testing::TempFolder temporary;
+  const auto folder = temporary.path();
   std::filesystem::create_directories(folder / "assets");
   std::ofstream(folder / "assets" / "extra.css") << "body{}";
   std::ofstream(folder / "favicon.svg") << "not the embedded one";
@@ -136,7 +137,6 @@ TEST(StaticFiles, ReadsTheDevelopmentFolderOnlyForFilesTheHostLacks) {
   EXPECT_EQ(
       serve_static("/assets/extra.css", StaticFileSources{EmbeddedStore::bundled(), std::nullopt}).status,
       404);
-  std::filesystem::remove_all(folder);
 }
 
 TEST(GuessThrottle, DoublesTheDelayUpToAnHour) {

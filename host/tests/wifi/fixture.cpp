@@ -1,25 +1,10 @@
 #include "fixture.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <cstdlib>
 
-#include "http/unique_fd.h"
+#include "platform/socket.h"
 
 namespace quaivex::wifi::testing {
-
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quaivex-wifi-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 json::object sample_snapshot(std::int64_t created_ms) {
   const auto account = [](std::string id, std::string identifiant, std::string role, std::string pin,
@@ -66,14 +51,10 @@ json::object sample_snapshot(std::int64_t created_ms) {
 }
 
 std::uint16_t free_port() {
-  http::UniqueFd fd(::socket(AF_INET, SOCK_STREAM, 0));
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &size);
-  return ntohs(address.sin_port);
+  net::Socket socket = net::Socket::tcp();
+  socket.bind({net::kLoopbackAddress, 0});
+  const auto bound = socket.local_endpoint();
+  return bound ? bound->port : 0;
 }
 
 std::string JsonAnswer::erreur() const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "temp_folder.h"
 #include "test_client.h"
 #include "wifi/wifi_runtime.h"
 
@@ -27,17 +28,7 @@ inline const std::string kLeaPin = std::string(64, 'd');
 inline const std::string kNouveauPin = std::string(64, 'e');
 inline const std::string kNouveauPassword = std::string(64, 'f');
 
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = quaivex::testing::TempFolder;
 
 // Accounts awa (gestionnaire, with password), omar (operateur), lea (lecteur), nouveau (first access),
 // ancien (deactivated); invitations 123456 for awa and 654321 for ancien, both created at `created_ms`;

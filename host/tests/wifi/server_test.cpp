@@ -1,10 +1,7 @@
-#include <sys/socket.h>
-
 #include <chrono>
 #include <thread>
 
 #include "fixture.h"
-#include "http/unique_fd.h"
 #include "wifi/static_files.h"
 
 namespace quaivex::wifi::testing {
@@ -165,8 +162,7 @@ TEST_F(SharingServerRoutes, ASlowReaderDoesNotHoldUpOtherDevices) {
   const std::string token = sign_in("awa", kAwaPin, kAwaPassword);
 
   RawClient stalled(port_);
-  int small_buffer = 4096;
-  ::setsockopt(stalled.fd(), SOL_SOCKET, SO_RCVBUF, &small_buffer, sizeof small_buffer);
+  stalled.socket().set_receive_buffer(4096);
   stalled.send("GET /api/wifi/snapshot HTTP/1.1\r\nAuthorization: Bearer " + token + "\r\n\r\n");
   std::this_thread::sleep_for(300ms);  // the answer (16 MB) is now stuck in the socket buffers
 

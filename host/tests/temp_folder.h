@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace quaivex::testing {
@@ -10,8 +11,11 @@ namespace quaivex::testing {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quaivex-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+    std::random_device random;
+    const auto base = std::filesystem::temp_directory_path();
+    do {
+      path_ = base / ("quaivex-test-" + std::to_string(random()) + std::to_string(random()));
+    } while (!std::filesystem::create_directory(path_));
   }
   ~TempFolder() {
     std::error_code ignored;

@@ -1,11 +1,10 @@
-#include "platform/folders.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 
-#include "commands/temp_folder.h"
+#include "platform/folders.h"
+#include "temp_folder.h"
 
 namespace quaivex {
 namespace {

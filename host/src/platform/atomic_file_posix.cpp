@@ -1,10 +1,10 @@
-#include "core/atomic_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/atomic_file.h"
 
 namespace quaivex {
 namespace {

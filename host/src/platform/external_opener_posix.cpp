@@ -1,5 +1,3 @@
-#include "platform/external_opener.h"
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,6 +6,8 @@
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include "platform/external_opener.h"
 
 extern char** environ;
 

@@ -1,7 +1,7 @@
-#include "platform/folders.h"
-
 #include <cstdlib>
 #include <fstream>
+
+#include "platform/folders.h"
 
 namespace quaivex {
 namespace {
