@@ -1,7 +1,8 @@
 // The desktop window on Windows: the app served on loopback as in headless mode, shown in an
 // application window of Microsoft Edge with a profile of its own, else in the default browser.
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs the types of windows.h first.
+#include <shellapi.h>
 
 #include <iostream>
 

@@ -1,6 +1,7 @@
+#include <windows.h>
+// The shell and COM headers need the types of windows.h first.
 #include <objbase.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include "platform/external_opener.h"
 #include "platform/windows_text.h"
