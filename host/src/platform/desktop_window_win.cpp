@@ -4,6 +4,7 @@
 // shellapi.h needs the types of windows.h first.
 #include <shellapi.h>
 
+#include <array>
 #include <iostream>
 
 #include "platform/browser_app_window.h"
@@ -60,6 +61,12 @@ int run_desktop_window(const EmbeddedStore&, const DesktopWindowOptions& options
     std::cerr << "smoke-test : la fenêtre de bureau se vérifie sous Linux ; sous Windows, lancer Quaivex."
               << std::endl;
     return 2;
+  }
+  // Started by a double-click, the console is this process's alone: let it go, so that it neither sits
+  // beside the app nor stops the host when the user closes it. Started from a prompt, it stays.
+  std::array<DWORD, 2> console_processes{};
+  if (::GetConsoleProcessList(console_processes.data(), static_cast<DWORD>(console_processes.size())) == 1) {
+    ::FreeConsole();
   }
   // One host per user: a second one would share the browser profile and the sharing state file.
   const Handle single(::CreateMutexW(nullptr, FALSE, L"Local\\Quaivex-KORVEL"));
