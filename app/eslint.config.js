@@ -15,7 +15,8 @@ const MAY_IMPORT = {
   accounts: BELOW_SCREENS,
   workspace: ['accounts', ...BELOW_SCREENS],
   team: ['accounts', ...BELOW_SCREENS],
-  shell: ['accounts', 'workspace', 'team', ...BELOW_SCREENS],
+  sync: ['team', ...BELOW_SCREENS],
+  shell: ['accounts', 'workspace', 'team', 'sync', ...BELOW_SCREENS],
 };
 const ROOT_FILES = ['App', 'main'];
 const DEEPEST_FOLDER = 6;

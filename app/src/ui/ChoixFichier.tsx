@@ -10,6 +10,8 @@ export interface ChoixFichierProps {
   readonly accept: string;
   /** Test id of the button; the hidden input carries the same id prefixed with "input-". */
   readonly testId: string;
+  /** Test id of the hidden input when it is not the button's prefixed with "input-". */
+  readonly inputTestId?: string;
   readonly className?: string;
   readonly disabled?: boolean;
   readonly onFichier: (fichier: File) => void;
@@ -19,6 +21,7 @@ export interface ChoixFichierProps {
 export function ChoixFichier({
   accept,
   testId,
+  inputTestId,
   className,
   disabled,
   onFichier,
@@ -48,7 +51,7 @@ export function ChoixFichier({
         hidden
         tabIndex={-1}
         aria-hidden="true"
-        data-testid={`input-${testId}`}
+        data-testid={inputTestId ?? `input-${testId}`}
         onChange={onChange}
       />
     </>
