@@ -19,6 +19,7 @@ import { steppingClock } from '../src/platform/steppingClock';
 import { verifyOrderedEntries } from '../src/store/journal/chain';
 import { readJournal } from '../src/store/journal/journal';
 import './backup';
+import './sync';
 import type { StoreBench } from './api';
 import { DOSSIER_TABLE, dossierValues, journalInput, storedDossier, tombstone } from './records';
 

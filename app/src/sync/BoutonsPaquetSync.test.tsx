@@ -3,15 +3,11 @@ import 'fake-indexeddb/auto';
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { localStore, readRecord, saveRecord } from '../store';
-import type { FichierARemettre } from '../platform/fileHandOff';
+import type { FichierEnOctets } from '../platform/fileHandOff';
 import { BoutonsPaquetSync } from './BoutonsPaquetSync';
 import { DEVICE_IDENTIFIER_KEY } from './deviceIdentifier';
 
 afterEach(cleanup);
-
-function fromBase64(text: string): string {
-  return new TextDecoder().decode(Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
-}
 
 function setup(
   remise = { ok: true, chemin: '/docs/x.json', message: 'Fichier enregistré dans : /docs/x.json' },
@@ -21,7 +17,7 @@ function setup(
     onMessage: vi.fn(),
     onConflits: vi.fn(),
     onDonneesModifiees: vi.fn(),
-    remettreFichier: vi.fn(async (_fichier: FichierARemettre) => remise),
+    remettreFichier: vi.fn(async (_fichier: FichierEnOctets) => remise),
   };
   render(<BoutonsPaquetSync {...props} />);
   return props;
@@ -37,7 +33,7 @@ const json = (value: unknown) =>
   new File([JSON.stringify(value)], 'sync-qvx-1.json', { type: 'application/json' });
 
 describe('package buttons', () => {
-  it('hands the package off as UTF-8 base64 under its name, without opening it, and reports the deletions', async () => {
+  it('hands the package off as UTF-8 bytes under its name, without opening it, and reports the deletions', async () => {
     const store = await localStore();
     await saveRecord(
       store,
@@ -52,7 +48,7 @@ describe('package buttons', () => {
     const fichier = props.remettreFichier.mock.calls[0]![0];
     expect(fichier).toMatchObject({ typeMedia: 'application/json', ouvrirApres: false });
     expect(fichier.nomFichier).toMatch(/^sync-qvx-\d+\.json$/);
-    const paquet = JSON.parse(fromBase64(fichier.contenuBase64)) as {
+    const paquet = JSON.parse(new TextDecoder().decode(fichier.octets)) as {
       appareil_emetteur: string;
       tables: Record<string, { nom_raison_sociale: string }[]>;
     };

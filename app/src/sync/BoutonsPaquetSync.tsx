@@ -3,9 +3,8 @@
 
 import { useState } from 'react';
 import { application } from '../catalogue';
-import { utf8Base64 } from '../platform/base64';
 import { handOffFile } from '../platform/fileHandOff';
-import type { FichierARemettre, ResultatFichier } from '../platform/fileHandOff';
+import type { FichierEnOctets, ResultatFichier } from '../platform/fileHandOff';
 import { localStore } from '../store';
 import type { Conflit } from '../team/conflicts';
 import { ChoixFichier } from '../ui/ChoixFichier';
@@ -22,10 +21,10 @@ export interface BoutonsPaquetSyncProps {
   readonly onConflits: (conflits: readonly Conflit[]) => void;
   /** Records changed: the home counts are recounted. */
   readonly onDonneesModifiees: () => void;
-  readonly remettreFichier?: (fichier: FichierARemettre) => Promise<ResultatFichier>;
+  readonly remettreFichier?: (fichier: FichierEnOctets) => Promise<ResultatFichier>;
 }
 
-const defaultHandOff = (fichier: FichierARemettre) => handOffFile(fichier, application);
+const defaultHandOff = (fichier: FichierEnOctets) => handOffFile(fichier, application);
 
 export function BoutonsPaquetSync({
   utilisateur,
@@ -52,7 +51,8 @@ export function BoutonsPaquetSync({
         const remise = await remettreFichier({
           nomFichier: paquet.nomFichier,
           typeMedia: PACKAGE_MEDIA_TYPE,
-          contenuBase64: utf8Base64(paquet.texte),
+          // As bytes: the host's command gets their base64, a download takes them as they are.
+          octets: new TextEncoder().encode(paquet.texte),
           ouvrirApres: false,
         });
         onMessage(exportMessage(paquet.tombstones, remise));

@@ -50,19 +50,25 @@ export async function applyTombstones(
   user: string,
 ): Promise<number> {
   if (given.length === 0) return 0;
-  const targets = given.map(deletionTarget).filter((target) => target !== undefined);
+  // One target per record: a record named twice is deleted and counted once.
+  const targets = [
+    ...new Map(
+      given
+        .map(deletionTarget)
+        .filter((target) => target !== undefined)
+        .map((target) => [`${target.table}|${target.id}`, target]),
+    ).values(),
+  ];
   let deleted = 0;
   if (targets.length > 0) {
     const tables = [...new Set(targets.map((target) => target.table))];
     deleted = await inTransaction(store, tables, async (tx) => {
-      let count = 0;
-      for (const { table, id } of targets) {
-        const records = tx.objectStore(table);
-        if ((await records.getKey(id)) === undefined) continue;
-        await records.delete(id);
-        count += 1;
-      }
-      return count;
+      // Every request is queued before waiting: a package carries up to 2000 tombstones, and one wait
+      // each would cost a task per tombstone.
+      const found = await Promise.all(targets.map(({ table, id }) => tx.objectStore(table).getKey(id)));
+      const present = targets.filter((_, index) => found[index] !== undefined);
+      await Promise.all(present.map(({ table, id }) => tx.objectStore(table).delete(id)));
+      return present.length;
     });
   }
   await mergeTombstones(store, given);
