@@ -18,6 +18,9 @@ export function launchBrowser(): Promise<Browser> {
   return chromium.launch(chromiumLaunchOptions);
 }
 
+/** The name a collaborator's browser reaches the owner's LAN address by, mapped to 127.0.0.1 in tests. */
+export const LAN_HOST = 'quaivex-collaborateur.lan';
+
 export const viewports = {
   desktop: { width: 1280, height: 800 },
   tablet: { width: 800, height: 1000 },

@@ -1,13 +1,12 @@
 import { resolve } from 'node:path';
 import { chromium, type Browser } from 'playwright-core';
-import { chromiumLaunchOptions } from './browser';
+import { LAN_HOST, chromiumLaunchOptions } from './browser';
 import { serveFolder, type StaticServer } from './staticServer';
 
 // The built application as a collaborator's browser loads it: over plain http under a host name
 // that Chromium maps to 127.0.0.1, like the owner's LAN address. Such a page is not a secure
 // context: it has no `crypto.subtle` and no `crypto.randomUUID`.
 
-export const LAN_HOST = 'quaivex-collaborateur.lan';
 
 const bundleFolder = resolve(__dirname, '../../app/dist');
 

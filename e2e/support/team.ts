@@ -1,7 +1,6 @@
 import { pbkdf2Sync, randomBytes, randomUUID } from 'node:crypto';
 import { chromium, type Browser, type Page } from 'playwright-core';
-import { chromiumLaunchOptions } from './browser';
-import { LAN_HOST } from './lanBundle';
+import { LAN_HOST, chromiumLaunchOptions } from './browser';
 
 // The owner's side of team sharing as a test plays it: accounts and invitations made here with real
 // digests, snapshots pushed and mutations pulled through the host's own commands, called from the

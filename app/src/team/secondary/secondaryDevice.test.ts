@@ -41,7 +41,6 @@ describe('a collaborator device', () => {
     const { device } = await signedIn(server);
     expect(device.getState().compte?.identifiant).toBe('awa');
     expect(names(device)).toEqual(['Alpha']);
-    expect(device.getState().comptages.module4).toBe(1);
 
     const held = device.getState();
     let notified = 0;

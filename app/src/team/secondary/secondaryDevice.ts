@@ -18,7 +18,7 @@ import { mutationRecordId } from './mutation';
 import type { Mutation } from './mutation';
 import { enqueue, readQueue, writeQueue } from './offlineQueue';
 import { replayQueue } from './replay';
-import { countsOf, layQueue } from './tables';
+import { layQueue } from './tables';
 import type { Tables } from './tables';
 import type { Connexion } from './joinFlow';
 import { textOf, wifiApi } from './wifiApi';
@@ -55,7 +55,6 @@ export interface EtatSecondaire {
   readonly structure: OrganisationIdentity;
   /** The owner's tables with the offline queue laid over them. */
   readonly tables: Tables;
-  readonly comptages: Readonly<Record<string, number>>;
   readonly enLigne: boolean;
   /** Changes waiting in the offline queue. */
   readonly attente: number;
@@ -121,7 +120,6 @@ export class SecondaryDevice {
     this.state = {
       structure: identityFromStored(undefined),
       tables: NO_TABLES,
-      comptages: {},
       enLigne: true,
       attente: this.queue.length,
       conflits: [],
@@ -148,8 +146,7 @@ export class SecondaryDevice {
   }
 
   private showTables(): void {
-    const tables = layQueue(this.base, this.queue);
-    this.set({ tables, comptages: countsOf(tables), attente: this.queue.length });
+    this.set({ tables: layQueue(this.base, this.queue), attente: this.queue.length });
   }
 
   private storeQueue(queue: Mutation[]): void {
@@ -168,7 +165,6 @@ export class SecondaryDevice {
       compte: undefined,
       structure: identityFromStored(undefined),
       tables: NO_TABLES,
-      comptages: {},
       conflits: [],
       enLigne: true,
       messageConnexion: message,

@@ -60,13 +60,3 @@ export function layQueue(tables: Tables, queue: readonly Mutation[]): Tables {
   }
   return next;
 }
-
-/** Records of each module that are not training records. */
-export function countsOf(tables: Tables): Record<string, number> {
-  return Object.fromEntries(
-    catalogue.map((module) => [
-      module.id,
-      (tables[module.table] ?? []).filter((record) => record.est_formation !== true).length,
-    ]),
-  );
-}
