@@ -7,7 +7,6 @@ import { serveFolder, type StaticServer } from './staticServer';
 // that Chromium maps to 127.0.0.1, like the owner's LAN address. Such a page is not a secure
 // context: it has no `crypto.subtle` and no `crypto.randomUUID`.
 
-
 const bundleFolder = resolve(__dirname, '../../app/dist');
 
 export interface LanBundle {
