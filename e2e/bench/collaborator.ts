@@ -1,0 +1,266 @@
+// A collaborator's browser at 4× CPU throttle against the owner's sharing server holding 10,000 import
+// files: how long joining takes up to the dashboard, and how much main-thread time one refresh costs
+// when nothing changed, after one change, and when the whole copy comes again. The owner is the
+// headless host, driven through its sharing commands; the collaborator reaches it by a LAN name, so
+// its page is not a secure context, as on an office network.
+//
+// QUAIVEX_BIN=build/host/quaivex node collaborator.js --output <docs/benchmarks.md> [--runs 3]
+
+import { loadavg } from 'node:os';
+import { parseArgs } from 'node:util';
+import type { CDPSession, Page } from 'playwright-core';
+import { launchBrowser, viewports } from '../support/browser.js';
+import { freePort, startHost } from '../support/host.js';
+import { ownerWindow } from '../support/pages/shell.js';
+import { SharingOwner, collaborator, invitation, launchCollaboratorBrowser, row } from '../support/team.js';
+import {
+  formatMs,
+  giveUpAfter,
+  loadText,
+  machineText,
+  runCountOf,
+  runsText,
+  sectionMarkers,
+  spreadCells,
+  spreadOf,
+  writeSection,
+} from './report.js';
+
+const MARKERS = sectionMarkers('collaborator');
+const RECORDS = 10_000;
+const THROTTLE = 4;
+const REFRESHES = 5;
+const GIVE_UP_MS = 30 * 60_000;
+const TABLE = 'dossiers_transit';
+
+interface RunFigures {
+  joinMs: number;
+  /** Main-thread milliseconds of one refresh, medians of the run. */
+  unchangedMs: number;
+  oneChangeMs: number;
+  fullMs: number;
+  /** What the server answered to each kind: 304, a change list, a full snapshot. */
+  answers: { unchanged: string; oneChange: string; full: string };
+}
+
+function importFiles(count: number) {
+  return Array.from({ length: count }, (_, n) =>
+    row(`dos-${n}`, 1, {
+      numero_dossier: `KTX-2026-${String(n).padStart(5, '0')}`,
+      date_ouverture: '01/12/2026',
+      client_importateur: `Client ${n % 400}`,
+      type_operation: 'Conteneur 20 pieds complet',
+      numero_bl: `BL${100000 + n}`,
+      navire_voyage: `MSC ARIES V${n % 90}`,
+      valeur_caf: 1_000_000 + n * 37,
+      statut: 'En cours de dédouanement',
+      observations: 'Marchandises diverses, visite physique prévue au terminal.',
+    }),
+  );
+}
+
+async function taskSeconds(cdp: CDPSession): Promise<number> {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((metric) => metric.name === 'TaskDuration')?.value ?? 0;
+}
+
+/** Two frames and a pause: what a refresh draws is drawn by then. */
+function settle(page: Page): Promise<void> {
+  return page.evaluate(
+    () =>
+      new Promise<void>((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 100))),
+      ),
+  );
+}
+
+/** Main-thread milliseconds of one refresh asked for with the banner's button, less an idle baseline. */
+async function refreshCost(page: Page, cdp: CDPSession): Promise<{ ms: number; answer: string }> {
+  const idleBefore = await taskSeconds(cdp);
+  await settle(page);
+  const idle = (await taskSeconds(cdp)) - idleBefore;
+
+  const before = await taskSeconds(cdp);
+  const answered = page.waitForResponse((response) => response.url().endsWith('/api/wifi/snapshot'));
+  await page.getByTestId('btn-sync-wifi-maintenant').click();
+  const response = await answered;
+  await response.finished();
+  await settle(page);
+  const spent = (await taskSeconds(cdp)) - before - idle;
+  const body = response.status() === 304 ? '' : await response.text();
+  const answer =
+    response.status() === 304 ? '304' : body.includes('"changements":true') ? 'change list' : 'full snapshot';
+  return { ms: Math.max(0, spent * 1000), answer };
+}
+
+async function medianCost(
+  page: Page,
+  cdp: CDPSession,
+  before: () => Promise<void>,
+): Promise<{ ms: number; answer: string }> {
+  const costs: number[] = [];
+  let answer = '';
+  for (let n = 0; n < REFRESHES; n += 1) {
+    await before();
+    const cost = await refreshCost(page, cdp);
+    costs.push(cost.ms);
+    answer = cost.answer;
+  }
+  return { ms: spreadOf(costs).median, answer };
+}
+
+async function oneRun(): Promise<{ figures: RunFigures; chromiumVersion: string }> {
+  const host = await startHost();
+  const ownerBrowser = await launchBrowser();
+  const browser = await launchCollaboratorBrowser();
+  try {
+    const { page: ownerPage } = await ownerWindow(ownerBrowser, host.url, viewports.desktop);
+    const awa = collaborator('awa', 'gestionnaire');
+    const owner = new SharingOwner(ownerPage, { [TABLE]: importFiles(RECORDS) }, [awa]);
+    await owner.start(await freePort());
+    owner.invitations = [invitation(awa, '042137', `http://127.0.0.1:${owner.port}`)];
+    await owner.push();
+
+    const context = await browser.newContext({ viewport: viewports.phone });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await page.goto(owner.collaboratorUrl('/rejoindre-equipe?invite=042137'));
+    await page.getByTestId('ecran-rejoindre-equipe').waitFor();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: THROTTLE });
+
+    let joinMs = 0;
+    let started = Date.now();
+    await page.getByTestId('btn-valider-invitation').click();
+    await page.getByTestId('bloc-premier-acces').waitFor();
+    joinMs += Date.now() - started;
+    await page.getByTestId('rejoindre-mdp').fill(awa.password);
+    await page.getByTestId('rejoindre-pin').fill(awa.pin);
+    await page.getByTestId('rejoindre-nouveau-mdp').fill('personnel');
+    await page.getByTestId('rejoindre-confirmation-mdp').fill('personnel');
+    await page.getByTestId('rejoindre-nouveau-pin').fill('555555');
+    await page.getByTestId('rejoindre-confirmation-pin').fill('555555');
+    started = Date.now();
+    await page.getByTestId('btn-connexion-equipe').click();
+    await page.getByTestId('banniere-wifi-secondaire').waitFor({ timeout: 120_000 });
+    await page.waitForFunction(
+      (count) => document.body.innerText.replace(/\s/g, '').includes(String(count)),
+      RECORDS,
+      { timeout: 60_000 },
+    );
+    joinMs += Date.now() - started;
+
+    let edits = 0;
+    const nothing = async () => {
+      await refreshCost(page, cdp);
+    };
+    const unchanged = await medianCost(page, cdp, nothing);
+    const oneChange = await medianCost(page, cdp, async () => {
+      edits += 1;
+      await owner.saves(TABLE, `dos-${edits}`, { observations: `Modifié ${edits}` });
+    });
+    const full = await medianCost(page, cdp, async () => {
+      edits += 1;
+      const stamp = new Date().toISOString();
+      for (const file of owner.tables[TABLE]!) file.modifie_le = stamp;
+      await owner.push();
+    });
+    return {
+      figures: {
+        joinMs,
+        unchangedMs: unchanged.ms,
+        oneChangeMs: oneChange.ms,
+        fullMs: full.ms,
+        answers: { unchanged: unchanged.answer, oneChange: oneChange.answer, full: full.answer },
+      },
+      chromiumVersion: browser.version(),
+    };
+  } finally {
+    await browser.close();
+    await ownerBrowser.close();
+    await host.stop();
+  }
+}
+
+function section(runs: readonly RunFigures[], chromiumVersion: string, loads: [number, number]): string {
+  const answers = runs[0]!.answers;
+  const line = (label: string, values: number[], target: string) =>
+    `| ${label} | ${spreadCells(values)} | ${target} |`;
+  return [
+    MARKERS.start,
+    '## Collaborator device at 4× CPU throttle',
+    '',
+    `${machineText(chromiumVersion)}; ${runsText(runs.length)}. ` +
+      loadText({ chromiumVersion, loadBefore: loads[0], loadAfter: loads[1] }),
+    '',
+    `The owner is \`quaivex --headless\` sharing ${RECORDS.toLocaleString('en-US')} import files; the ` +
+      'collaborator is a phone-sized Chromium window reaching the sharing server by a LAN name (no ' +
+      'secure context: digests in the WebAssembly worker), throttled 4× through ' +
+      '`Emulation.setCPUThrottlingRate` once the join screen shows. Join: from "Valider le code ' +
+      'd\'invitation" to the invitation\'s first-access form, plus from "Enregistrer mes accès" (four ' +
+      'digests, sign-in, first snapshot) to the dashboard showing the count. Refresh: main-thread task ' +
+      `time (CDP \`TaskDuration\`) of one press of "Synchroniser" on the dashboard, up to two frames and ` +
+      `100 ms after the answer, less the same wait when idle; median of ${REFRESHES} per run. The ` +
+      `server answered: nothing changed → ${answers.unchanged}; one record changed → ` +
+      `${answers.oneChange}; every record changed → ${answers.full}.`,
+    '',
+    '| Figure | Median (ms) | Range (ms) | Target |',
+    '| --- | ---: | ---: | --- |',
+    line(
+      'Join → dashboard',
+      runs.map((figures) => figures.joinMs),
+      '≤ 5,000 ms',
+    ),
+    line(
+      'Refresh, nothing changed',
+      runs.map((figures) => figures.unchangedMs),
+      '≤ 5 ms',
+    ),
+    line(
+      'Refresh after one change',
+      runs.map((figures) => figures.oneChangeMs),
+      '≤ 50 ms',
+    ),
+    line(
+      'Full refresh',
+      runs.map((figures) => figures.fullMs),
+      '≤ 300 ms',
+    ),
+    MARKERS.end,
+  ].join('\n');
+}
+
+async function main(): Promise<void> {
+  const { values } = parseArgs({
+    options: { output: { type: 'string' }, runs: { type: 'string', default: '3' } },
+  });
+  const usage = 'usage: collaborator.js --output <file.md> [--runs N]';
+  const runCount = runCountOf(values.runs, usage);
+  if (!values.output) throw new Error(usage);
+  giveUpAfter('collaborator', GIVE_UP_MS);
+  const loadBefore = loadavg()[0] ?? 0;
+  const runs: RunFigures[] = [];
+  let chromiumVersion = '';
+  for (let run = 1; run <= runCount; run += 1) {
+    const { figures, chromiumVersion: version } = await oneRun();
+    runs.push(figures);
+    chromiumVersion = version;
+    console.log(
+      `run ${run}/${runCount}: join ${formatMs(figures.joinMs)} ms, refresh unchanged ` +
+        `${formatMs(figures.unchangedMs)} ms (${figures.answers.unchanged}), one change ` +
+        `${formatMs(figures.oneChangeMs)} ms (${figures.answers.oneChange}), full ` +
+        `${formatMs(figures.fullMs)} ms (${figures.answers.full})`,
+    );
+  }
+  const text = section(runs, chromiumVersion, [loadBefore, loadavg()[0] ?? 0]);
+  writeSection(values.output, text, MARKERS);
+  console.log(text);
+}
+
+main().then(
+  () => process.exit(0),
+  (error: unknown) => {
+    console.error(error);
+    process.exit(1);
+  },
+);
