@@ -28,6 +28,7 @@ struct detail::ServerState {
   HeadCheck check_head;
   ServerLimits limits;
   std::atomic<bool> running{true};
+  std::atomic<bool> cutting{false};  // the server is being destroyed: readers give up at once
 
   std::mutex mutex;  // guards the members below
   std::condition_variable connection_queued;
@@ -93,27 +94,29 @@ class Connection {
 
 // One read of at most `limit` bytes, waiting at most the read timeout and never past the deadline; 0 at
 // end of stream, error or timeout.
-std::size_t read_some(net::Socket& socket, char* into, std::size_t limit,
+std::size_t read_some(const detail::ServerState& shared, net::Socket& socket, char* into, std::size_t limit,
                       std::chrono::milliseconds io_timeout, Clock::time_point deadline) {
+  const auto idle_end = std::min(deadline, Clock::now() + io_timeout);
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    const auto wait = std::min(io_timeout, left);
-    if (wait.count() <= 0) return 0;
-    const auto readiness = socket.wait_readable(wait);
-    if (readiness == net::Socket::Readiness::TimedOut && wait == io_timeout) return 0;
-    if (readiness != net::Socket::Readiness::Ready) continue;  // the deadline check above ends it
+    if (shared.cutting.load()) return 0;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(idle_end - Clock::now());
+    if (left.count() <= 0) return 0;
+    // Where cutting a connection does not wake its reader (Windows), the reader looks again now and then.
+    const auto wait = std::min(left, net::longest_unwoken_wait());
+    if (socket.wait_readable(wait) != net::Socket::Readiness::Ready) continue;
     if (const auto got = socket.receive_ready(into, limit)) return *got;
   }
 }
 
 // Reads until the reader wants a decision, has the whole request, or refuses it.
-RequestReader::Step read_until_step(net::Socket& socket, RequestReader& reader, const ServerLimits& limits,
-                                    Clock::time_point deadline) {
+RequestReader::Step read_until_step(const detail::ServerState& shared, net::Socket& socket,
+                                    RequestReader& reader, Clock::time_point deadline) {
   std::array<char, kReadChunkBytes> chunk{};
   while (reader.step() == RequestReader::Step::NeedMore) {
     const std::size_t wanted =
         reader.reading_body() ? std::min(chunk.size(), reader.missing_body_bytes()) : chunk.size();
-    const std::size_t got = read_some(socket, chunk.data(), wanted, limits.io_timeout, deadline);
+    const std::size_t got =
+        read_some(shared, socket, chunk.data(), wanted, shared.limits.io_timeout, deadline);
     if (got == 0) return reader.end_of_stream();
     reader.feed(std::string_view(chunk.data(), got));
   }
@@ -127,21 +130,22 @@ void write_answer(net::Socket& socket, const Response& response, bool head_only)
   socket.shutdown_sending();
 }
 
-void drain(net::Socket& socket) {
+void drain(const detail::ServerState& shared, net::Socket& socket) {
   const auto until = Clock::now() + kDrainTime;
   std::array<char, kReadChunkBytes> chunk{};
   std::size_t dropped = 0;
   while (dropped < kDrainBytes) {
-    const std::size_t got = read_some(socket, chunk.data(), chunk.size(), kDrainTime, until);
+    const std::size_t got = read_some(shared, socket, chunk.data(), chunk.size(), kDrainTime, until);
     if (got == 0) return;
     dropped += got;
   }
 }
 
 // An answer given before the request was read to its end.
-void answer_early(net::Socket& socket, const Response& response, bool head_only) {
+void answer_early(const detail::ServerState& shared, net::Socket& socket, const Response& response,
+                  bool head_only) {
   write_answer(socket, response, head_only);
-  drain(socket);
+  drain(shared, socket);
 }
 
 Response plain(int status, std::string body) {
@@ -154,10 +158,10 @@ void serve(Connection connection, bool reserved) {
   socket.set_io_timeouts(shared.limits.io_timeout);
   const auto deadline = Clock::now() + shared.limits.request_deadline;
   RequestReader reader;
-  auto step = read_until_step(socket, reader, shared.limits, deadline);
+  auto step = read_until_step(shared, socket, reader, deadline);
   if (step == RequestReader::Step::Rejected) {
     if (reader.rejection_status() != 0)
-      answer_early(socket, plain(reader.rejection_status(), "Requête refusée"), false);
+      answer_early(shared, socket, plain(reader.rejection_status(), "Requête refusée"), false);
     return;
   }
   Request& request = reader.request();
@@ -173,17 +177,17 @@ void serve(Connection connection, bool reserved) {
   if (reserved && !decision.privileged && !decision.answer) {
     decision.answer = plain(503, "Serveur occupé, réessayez dans un instant.");
   }
-  if (decision.answer) return answer_early(socket, *decision.answer, head_only);
+  if (decision.answer) return answer_early(shared, socket, *decision.answer, head_only);
   const bool body_unread = decision.body_limit == 0 && reader.declared_body_bytes() > 0;
   if (decision.body_limit == 0) {
     reader.skip_body();
   } else if (reader.accept_body(decision.body_limit) == RequestReader::Step::Rejected) {
-    return answer_early(socket, plain(413, "Requête trop volumineuse"), head_only);
+    return answer_early(shared, socket, plain(413, "Requête trop volumineuse"), head_only);
   }
   if (reader.step() == RequestReader::Step::NeedMore && request.header("expect") == "100-continue") {
     socket.send_all("HTTP/1.1 100 Continue\r\n\r\n");
   }
-  step = read_until_step(socket, reader, shared.limits, deadline);
+  step = read_until_step(shared, socket, reader, deadline);
   if (step != RequestReader::Step::Complete) return;
 
   Response response;
@@ -192,7 +196,7 @@ void serve(Connection connection, bool reserved) {
   } catch (...) {
     response = Response{500, "text/plain", {}, "Internal Server Error"};
   }
-  if (body_unread) return answer_early(socket, response, head_only);
+  if (body_unread) return answer_early(shared, socket, response, head_only);
   write_answer(socket, response, head_only);
 }
 
@@ -332,6 +336,7 @@ Server::~Server() {
   if (accept_thread_.joinable()) accept_thread_.join();
   std::unique_lock lock(shared_->mutex);
   shared_->closing = true;
+  shared_->cutting.store(true);
   for (const QueuedConnection& queued : shared_->queue) {
     shared_->open_connections.erase(queued.socket.handle());
     forget_address(*shared_, queued.peer_address);

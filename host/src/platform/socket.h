@@ -89,6 +89,9 @@ bool accept_may_retry_at_once(int code);
 
 // Stops both directions of a socket that another thread may be reading, so that its read ends.
 void shutdown_both(Socket::Handle handle);
+// How long a wait_readable() may last when another thread can cut its socket: Linux's poll wakes on
+// shutdown_both(), Windows' WSAPoll may not, so a waiter there must look again within this time.
+std::chrono::milliseconds longest_unwoken_wait();
 
 // A TCP socket listening on `local`. Two programs never share the port: Linux may reuse a port whose
 // earlier connections linger in TIME_WAIT, and Windows claims the port for exclusive use.

@@ -166,6 +166,10 @@ void shutdown_both(Socket::Handle handle) {
   ::shutdown(fd_of(handle), SHUT_RDWR);
 }
 
+std::chrono::milliseconds longest_unwoken_wait() {
+  return std::chrono::hours(1);
+}
+
 Socket listen_tcp(Ipv4Endpoint local) {
   Socket socket = Socket::tcp();
   if (!socket.valid()) return socket;

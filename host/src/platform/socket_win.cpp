@@ -151,12 +151,17 @@ std::optional<std::size_t> Socket::receive_ready(char* into, std::size_t limit) 
   return 0;
 }
 
+// A blocking send's timeout covers the whole call on Windows, not each bit of progress as on Linux: a
+// snapshot of several megabytes to a slow phone would fail as a whole. Sent in slices, the timeout
+// bounds each slice instead.
+constexpr std::size_t kSendSliceBytes = 64 * 1024;
+
 bool Socket::send_all(std::string_view first, std::string_view second) {
   std::array<std::string_view, 2> parts{first, second};
   for (std::string_view part : parts) {
     while (!part.empty()) {
       const int sent = ::send(native_of(handle_), part.data(),
-                              static_cast<int>(std::min<std::size_t>(part.size(), 1u << 30)), 0);
+                              static_cast<int>(std::min(part.size(), kSendSliceBytes)), 0);
       if (sent <= 0) return false;
       part.remove_prefix(static_cast<std::size_t>(sent));
     }
@@ -170,6 +175,10 @@ void Socket::shutdown_sending() {
 
 void shutdown_both(Socket::Handle handle) {
   ::shutdown(native_of(handle), SD_BOTH);
+}
+
+std::chrono::milliseconds longest_unwoken_wait() {
+  return std::chrono::milliseconds(100);
 }
 
 Socket listen_tcp(Ipv4Endpoint local) {
