@@ -47,7 +47,7 @@ TEST_F(SaveFileTest, WritesDecodedBytesUnderTheCleanedNames) {
         Case{"  ", "f.pdf", "KORVEL/f.pdf"}, Case{"../../etc", "passwd", "KORVEL/passwd"}}) {
     const auto result = save(c.folder, c.name, "SGVsbG8=");
     ASSERT_TRUE(result.ok()) << result.error();
-    const auto expected = base.path() / c.expected_relative_path;
+    const auto expected = base.path() / std::filesystem::path(c.expected_relative_path).make_preferred();
     EXPECT_EQ(result.value(), expected.string());
     EXPECT_EQ(read_all(expected), "Hello");
   }
