@@ -1,6 +1,7 @@
 // Plain reads and writes for the other parts of the application: no envelope stamping, no
 // tombstones, no journal entry.
 
+import { noteCommittedWrite } from './changeMarker';
 import { inTransaction } from './database';
 import type { LocalStore, WriteTransaction } from './database';
 import { STORES, requireModuleTable } from './schema';
@@ -27,6 +28,7 @@ async function readKeyed(store: LocalStore, storeName: string, cle: string): Pro
 async function writeKeyed(store: LocalStore, storeName: string, cle: string, valeur: unknown): Promise<void> {
   const entry: KeyedEntry = { cle, valeur };
   await store.db.put(storeName, entry);
+  noteCommittedWrite(store, [storeName]);
 }
 
 /** The `valeur` of a `parametres` entry, undefined when absent. */

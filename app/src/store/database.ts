@@ -6,6 +6,7 @@ import { systemClock } from '../platform/instant';
 import type { Clock } from '../platform/instant';
 import { randomBytes } from '../platform/random';
 import type { RandomSource } from '../platform/random';
+import { noteCommittedWrite } from './changeMarker';
 import { DATABASE_VERSION, databaseName, storeLayouts } from './schema';
 
 export interface LocalStore {
@@ -58,6 +59,7 @@ export async function inTransaction<T>(
   try {
     const result = await work(tx);
     await tx.done;
+    noteCommittedWrite(store, storeNames);
     return result;
   } catch (error) {
     try {
