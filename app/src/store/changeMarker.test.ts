@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { writeMeta, writeParametre, writeRecordsAsIs, readTable } from './access';
-import { changeMarker } from './changeMarker';
+import { changeMarker, onSharedWrite } from './changeMarker';
 import { appendEntry } from './journal/journal';
 import { deleteRecords, saveRecord } from './records/recordWrites';
 import { clearSamples, loadSamples } from './records/samples';
@@ -73,5 +73,27 @@ describe('change marker', () => {
     await write;
     expect(seen).toEqual([0]);
     expect(changeMarker(store)).toBe(1);
+  });
+});
+
+describe('shared write listeners', () => {
+  it('hears each committed shared write once, never a journal append, and stops when asked', async () => {
+    const store = await openFreshStore();
+    const heard: number[] = [];
+    const stop = onSharedWrite(store, () => heard.push(changeMarker(store)));
+    await saveRecord(store, table, { id: 'a' }, 'awa');
+    await appendEntry(store, { utilisateur: 'a', action: 'X', cible: 'y', details: '' });
+    await writeMeta(store, 'k', 1);
+    stop();
+    await writeMeta(store, 'k', 2);
+    expect(heard).toEqual([1, 2]);
+  });
+
+  it('keeps a write successful when a listener throws', async () => {
+    const store = await openFreshStore();
+    onSharedWrite(store, () => {
+      throw new Error('listener');
+    });
+    await expect(saveRecord(store, table, { id: 'a' }, 'awa')).resolves.toMatchObject({ id: 'a' });
   });
 });

@@ -12,7 +12,7 @@ export type {
 } from './types';
 export { databaseName, isModuleTable, STORES, UnknownTableError } from './schema';
 export { inTransaction, localStore, openLocalStore } from './database';
-export { changeMarker } from './changeMarker';
+export { changeMarker, onSharedWrite } from './changeMarker';
 export type { LocalStore, OpenOptions, WriteTransaction } from './database';
 export { saveRecord, deleteRecords } from './records/recordWrites';
 export { readTombstones, mergeTombstones, applyTombstones } from './records/tombstones';
