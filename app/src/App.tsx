@@ -9,6 +9,7 @@ import { EtatsSecondaires } from './shell/EtatsSecondaires';
 import { ShellDeTravail } from './shell/ShellDeTravail';
 import { displayPreferences, useAccountDisplay } from './shell/preferences/useDisplayPreferences';
 import { runStartup } from './shell/startup';
+import { useOwnerSharing } from './team/owner';
 import type { StartupResult } from './shell/startup';
 import { useShellMemory } from './shell/useShellMemory';
 import { startSecondaryDevice } from './team/secondary';
@@ -62,12 +63,17 @@ export function App() {
 }
 
 function EtatsPrincipaux({ demarrage }: { demarrage: StartupResult }) {
-  const { session, connecter, verrouiller, terminerAssistant } = useSession(
+  const { session, connecter, verrouiller, terminerAssistant, rechargerComptes } = useSession(
     demarrage.session,
     demarrage.store,
   );
   const [structure, setStructure] = useState<OrganisationIdentity>(demarrage.structure);
   const memoire = useShellMemory(demarrage.store, demarrage);
+  // Runs while the window is locked too: collaborators' changes keep arriving.
+  const partage = useOwnerSharing(demarrage.store, {
+    onDonneesAppliquees: () => void memoire.rafraichirComptages(),
+    onComptesModifies: () => void rechargerComptes().catch(() => undefined),
+  });
   const [modeFormation, setModeFormation] = useState(false);
   // Theme and form display follow the account in force, the locked one included.
   useAccountDisplay(session.compte?.id);
@@ -112,6 +118,7 @@ function EtatsPrincipaux({ demarrage }: { demarrage: StartupResult }) {
       modeFormation={modeFormation}
       onActiverFormation={() => setModeFormation(true)}
       memoire={memoire}
+      partage={partage}
     />
   );
 }

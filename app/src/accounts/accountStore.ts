@@ -6,7 +6,7 @@ import { currentInstant } from '../platform/instant';
 import { newUuid } from '../platform/random';
 import type { RandomSource } from '../platform/random';
 import { STORES, appendInTransaction, inTransaction } from '../store';
-import type { LocalStore } from '../store';
+import type { LocalStore, WriteTransaction } from '../store';
 import {
   COLLABORATOR_FIELDS_ERROR,
   DUPLICATE_IDENTIFIER_ERROR,
@@ -30,6 +30,12 @@ export const OWNER_ALREADY_EXISTS = 'Un compte Propriétaire existe déjà sur c
 export interface CredentialOptions {
   hasher?: CredentialHasher;
   random?: RandomSource;
+}
+
+/** More writes that belong with a new account (its invitation, its journal entry): all or nothing. */
+export interface AlongsideAccount {
+  readonly stores: readonly string[];
+  readonly work: (tx: WriteTransaction, compte: Account) => Promise<void>;
 }
 
 export type AccountResult = { valide: true; compte: Account } | { valide: false; erreur: string };
@@ -100,7 +106,7 @@ function collaboratorFieldsValid(input: CollaboratorInput): boolean {
 export async function createCollaborator(
   store: LocalStore,
   input: CollaboratorInput,
-  options: CredentialOptions = {},
+  options: CredentialOptions & { alongside?: AlongsideAccount } = {},
 ): Promise<AccountResult> {
   if (!collaboratorFieldsValid(input)) return { valide: false, erreur: COLLABORATOR_FIELDS_ERROR };
   if (identifierTaken(await readAccounts(store), input.identifiant.trim())) {
@@ -122,12 +128,15 @@ export async function createCollaborator(
     motDePasseHashHex,
     creeLe: currentInstant(store.clock),
   });
-  return inTransaction(store, [STORES.comptes], async (tx): Promise<AccountResult> => {
+  const alongside = options.alongside;
+  const storeNames = [STORES.comptes, ...(alongside?.stores ?? [])];
+  return inTransaction(store, [...new Set(storeNames)], async (tx): Promise<AccountResult> => {
     const accounts = (await tx.objectStore(STORES.comptes).getAll()) as Account[];
     if (identifierTaken(accounts, compte.identifiant)) {
       return { valide: false, erreur: DUPLICATE_IDENTIFIER_ERROR };
     }
     await tx.objectStore(STORES.comptes).add(compte);
+    if (alongside) await alongside.work(tx, compte);
     return { valide: true, compte };
   });
 }

@@ -30,7 +30,7 @@ export {
 } from './accountRecords';
 export type { CollaboratorInput } from './accountRecords';
 export { createCollaborator, readAccounts, setUpOwner, toggleAccountActive } from './accountStore';
-export type { AccountResult, ActivationResult } from './accountStore';
+export type { AccountResult, ActivationResult, AlongsideAccount } from './accountStore';
 export {
   DEFAULT_ORGANISATION_NAME,
   IDENTITY_KEY,

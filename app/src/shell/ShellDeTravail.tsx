@@ -9,6 +9,7 @@ import type { Account, OrganisationIdentity } from '../accounts';
 import { catalogue, findModule } from '../catalogue';
 import { DialogueConflits } from '../team/conflicts';
 import type { ChoixConflit, Conflit } from '../team/conflicts';
+import type { OwnerSharing } from '../team/owner';
 import { BACK_MODULE_EVENT } from '../workspace';
 import type { VueModule } from '../workspace';
 import { DialogueSauvegarde } from './backup/DialogueSauvegarde';
@@ -50,6 +51,7 @@ import { displayPreferences, useDisplayPreferences } from './preferences/useDisp
 import { EcranAide } from './screens/aide/EcranAide';
 import { EcranAPropos } from './screens/apropos/EcranAPropos';
 import { TableauDeBord } from './screens/accueil/TableauDeBord';
+import { EcranEquipe } from './screens/equipe/EcranEquipe';
 import { EcranJournal } from './screens/journal/EcranJournal';
 import { EcranModule } from './screens/module/EcranModule';
 import type { EchangeExterne } from './screens/module/EcranModule';
@@ -57,7 +59,7 @@ import { EcranParametres } from './screens/parametres/EcranParametres';
 import type { ShellMemory } from './useShellMemory';
 import './shell.css';
 
-/** Screens whose content this build holds; the team and training screens come with their own work. */
+/** Screens whose content this build holds; the training screen comes with its own work. */
 const ECRANS_PRESENTS: ReadonlySet<ScreenKey> = new Set<ScreenKey>([
   'accueil',
   'module',
@@ -66,6 +68,8 @@ const ECRANS_PRESENTS: ReadonlySet<ScreenKey> = new Set<ScreenKey>([
   'aide',
   'apropos',
 ]);
+/** The team screen needs the owner's sharing controller, which a collaborator's device never has. */
+const ECRANS_AVEC_EQUIPE: ReadonlySet<ScreenKey> = new Set<ScreenKey>([...ECRANS_PRESENTS, 'equipe']);
 
 /** Raised by every Back button of the shell; anything else may raise it too. */
 export const BACK_EVENT = 'korvel-back';
@@ -106,6 +110,8 @@ export interface ShellDeTravailProps {
   onActiverFormation?: () => void;
   /** Counts and messages kept while the shell is unmounted by a lock. */
   memoire: ShellMemory;
+  /** The owner's team sharing; absent on a collaborator's device. */
+  partage?: OwnerSharing | null;
 }
 
 export function ShellDeTravail({
@@ -120,6 +126,7 @@ export function ShellDeTravail({
   modeFormation = false,
   onActiverFormation,
   memoire,
+  partage,
 }: ShellDeTravailProps) {
   const display = useDisplayPreferences();
   const layout = useWindowLayout();
@@ -151,12 +158,13 @@ export function ShellDeTravail({
     [update, rafraichirComptages],
   );
 
+  const ecransPresents = partage && !modeSecondaire ? ECRANS_AVEC_EQUIPE : ECRANS_PRESENTS;
   const naviguer = useCallback(
     (cible: NavigationTarget) => {
-      if (cible.type === 'ecran' && !ECRANS_PRESENTS.has(cible.ecran)) return;
+      if (cible.type === 'ecran' && !ecransPresents.has(cible.ecran)) return;
       commit(navigate(navRef.current, cible, access));
     },
-    [commit, access],
+    [commit, access, ecransPresents],
   );
 
   const allerA = useCallback(
@@ -215,7 +223,7 @@ export function ShellDeTravail({
     ...access,
     modules: catalogue,
     theme: display.theme,
-    ecransPresents: ECRANS_PRESENTS,
+    ecransPresents,
   };
   const ecran = screenOf(nav.ecran);
   const barreBasVisible = showsBottomBar(ecran.afficherBarreInferieure, nav, layout.clavierOuvert);
@@ -332,10 +340,13 @@ export function ShellDeTravail({
               <EcranAide
                 modules={catalogue}
                 onOuvrirModule={ouvrirModule}
-                onOuvrirFormation={ECRANS_PRESENTS.has('formation') ? () => allerA('formation') : undefined}
+                onOuvrirFormation={ecransPresents.has('formation') ? () => allerA('formation') : undefined}
               />
             ) : null}
             {nav.ecran === 'apropos' ? <EcranAPropos /> : null}
+            {nav.ecran === 'equipe' && partage ? (
+              <EcranEquipe partage={partage} compte={compte} structure={structure} />
+            ) : null}
           </div>
         </main>
       </div>
