@@ -9,7 +9,7 @@ APT_PACKAGES=(
   libwebkitgtk-6.0-dev libbrotli-dev libboost-json1.81-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   xvfb xauth dbus
-  chromium poppler-utils python3
+  chromium poppler-utils python3 zbar-tools
   clang-14 lld-14 libclang-rt-14-dev
   wrk nginx-light curl xdg-utils
   nodejs npm

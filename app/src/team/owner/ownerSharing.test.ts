@@ -118,7 +118,7 @@ describe('owner exchange cycle', () => {
     await sharing.cycle();
     expect(host.pushed).toHaveLength(2);
     expect(
-      (host.pushed[1]?.tables as Record<string, { id: string }[]>).caisse_transit.map((r) => r.id),
+      (host.pushed[1]?.tables as Record<string, { id: string }[]>).caisse_transit?.map((r) => r.id),
     ).toEqual(['x']);
   });
 
@@ -190,7 +190,7 @@ describe('owner exchange cycle', () => {
     expect(await readMeta(store, PULLED_QUEUE_KEY)).toEqual([]);
   });
 
-  it('never runs two cycles at once: a request during one makes it run once more', async () => {
+  it('never runs two cycles at once: requests during one make it go round once more, and wait for that round', async () => {
     const store = await openFreshStore();
     const host = fakeHost();
     const sharing = await sharingOver(store, host);
@@ -202,10 +202,14 @@ describe('owner exchange cycle', () => {
         }),
     );
     const first = sharing.cycle();
-    await Promise.all([sharing.cycle(), sharing.cycle()]);
+    let secondDone = false;
+    const second = sharing.cycle().then(() => (secondDone = true));
+    void sharing.cycle();
+    await new Promise((done) => setTimeout(done, 20));
     expect(vi.mocked(host.tirerMutationsWifi)).toHaveBeenCalledTimes(1);
+    expect(secondDone).toBe(false);
     release();
-    await first;
+    await Promise.all([first, second]);
     expect(vi.mocked(host.tirerMutationsWifi)).toHaveBeenCalledTimes(2);
   });
 

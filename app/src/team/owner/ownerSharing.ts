@@ -75,7 +75,7 @@ export class OwnerSharing {
   private timer: ReturnType<typeof setInterval> | undefined;
   private afterWrite: ReturnType<typeof setTimeout> | undefined;
   private readonly stopListening: () => void;
-  private running = false;
+  private loop: Promise<void> | undefined;
   private runAgain = false;
   private disposed = false;
   /** Pulled changes not yet applied, in order; mirrors the stored queue. */
@@ -180,23 +180,26 @@ export class OwnerSharing {
   }
 
   /**
-   * One exchange with the server, or none when one is under way: that one then runs once more, so a
-   * request made during a cycle is never lost.
+   * One exchange with the server. While one is under way no second one starts: the running one goes
+   * round once more instead, and the promise returned settles after that round, so a caller that
+   * waits knows the server has seen what was written before it asked.
    */
-  async cycle(): Promise<void> {
-    if (this.running) {
+  cycle(): Promise<void> {
+    if (this.loop) {
       this.runAgain = true;
-      return;
+      return this.loop;
     }
-    this.running = true;
-    try {
-      do {
-        this.runAgain = false;
-        await this.cycleOnce();
-      } while (this.runAgain && !this.disposed);
-    } finally {
-      this.running = false;
-    }
+    this.loop = this.runRounds().finally(() => {
+      this.loop = undefined;
+    });
+    return this.loop;
+  }
+
+  private async runRounds(): Promise<void> {
+    do {
+      this.runAgain = false;
+      await this.cycleOnce();
+    } while (this.runAgain && !this.disposed);
   }
 
   private async cycleOnce(): Promise<void> {

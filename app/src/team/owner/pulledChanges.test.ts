@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { applyQueue, layPulledChanges, readPulledChange } from './pulledChanges';
 import type { PulledChange } from './pulledChanges';
+import type { StoredRecord } from '../../store';
 
 const upsert = (id: string, extra: Record<string, unknown> = {}) => ({
   op_uuid: `op-${id}`,
@@ -97,7 +98,7 @@ describe('applying the queue', () => {
 
 describe('laying queued changes over tables', () => {
   it('replaces, appends and removes by id, ignoring what can never apply, without touching the input', () => {
-    const tables = { caisse_transit: [{ id: 'a', v: 1 }, { id: 'c' }] };
+    const tables = { caisse_transit: [{ id: 'a', v: 1 }, { id: 'c' }] as unknown as StoredRecord[] };
     const laid = layPulledChanges(tables, [
       upsert('a', { record: { id: 'a', v: 2 } }),
       upsert('b'),

@@ -147,13 +147,19 @@ describe('collaborator creation', () => {
     expect(await journal(store)).toEqual([['Admin', 'AJOUT_COLLABORATEUR', 'awa', 'operateur']]);
   });
 
-  it('links to the sharing server while it runs', async () => {
-    const { sharing, context } = await setUp();
+  it('links to the sharing server while it runs, and is known to it once reported ready', async () => {
+    const { fake, sharing, context } = await setUp();
     sharing.setStatus(RUNNING);
     await createTeamMember(context, awaInput);
-    expect(sharing.getState().invitationAffichee?.lien_local).toMatch(
-      /^http:\/\/192\.168\.1\.20:47821\/rejoindre-equipe\?invite=\d{6}$/,
-    );
+    const shown = sharing.getState().invitationAffichee;
+    expect(shown?.lien_local).toMatch(/^http:\/\/192\.168\.1\.20:47821\/rejoindre-equipe\?invite=\d{6}$/);
+    const pushes = vi.mocked(fake.majSnapshotWifi).mock.calls;
+    const pushed = JSON.parse(pushes.at(-1)![0]) as {
+      invitations: { code: string }[];
+      comptes: { identifiant: string }[];
+    };
+    expect(pushed.invitations.map((i) => i.code)).toEqual([shown?.code]);
+    expect(pushed.comptes.map((c) => c.identifiant)).toEqual(['Admin', 'awa']);
   });
 
   it.each([

@@ -1,6 +1,7 @@
 // What the team screen's buttons do. Each action writes through the store (with its journal entry in the
-// same transaction where it has one), updates what the screen shows and reports its message. The
-// exchange cycle follows every write by itself, so the server learns of a change at once.
+// same transaction where it has one), updates what the screen shows and reports its message. While
+// sharing runs, an action that the server must know of waits for an exchange with it before reporting:
+// an invitation announced as ready is already known to the server.
 
 import { createCollaborator, toggleAccountActive } from '../../accounts';
 import type { Account, CollaboratorInput, CredentialHasher } from '../../accounts';
@@ -53,6 +54,10 @@ function nowOf(context: ActionContext): Date {
 
 function pageOrigin(context: ActionContext): string {
   return context.origine ?? (typeof window === 'undefined' ? '' : window.location.origin);
+}
+
+async function tellServer(context: ActionContext): Promise<void> {
+  if (context.sharing.partageActif()) await context.sharing.cycle();
 }
 
 function say(context: ActionContext, message: string): string {
@@ -168,6 +173,7 @@ export async function createTeamMember(
   sharing.showInvitations(invitations);
   sharing.update({ invitationAffichee: invitation });
   await sharing.reloadAccounts();
+  await tellServer(context);
   return { ok: true, message: say(context, TEAM_MESSAGES.collaborateurCree(invitation.code)) };
 }
 
@@ -187,6 +193,7 @@ export async function inviteAgain(context: ActionContext, compte: Account): Prom
   }));
   if (done) sharing.showInvitations(done.invitations);
   sharing.update({ invitationAffichee: invitation });
+  await tellServer(context);
   return say(context, TEAM_MESSAGES.nouvelleInvitation(compte.nom_complet, invitation.code));
 }
 
@@ -228,5 +235,6 @@ export async function toggleAccount(context: ActionContext, compte: Account): Pr
   const result = await toggleAccountActive(sharing.store, compte.id, acting(context));
   if (!result.ok) return sharing.getState().message;
   await sharing.reloadAccounts();
+  await tellServer(context);
   return say(context, result.message);
 }
