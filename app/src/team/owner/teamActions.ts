@@ -171,10 +171,11 @@ export async function createTeamMember(
     return { ok: false, message: say(context, result.valide ? '' : result.erreur) };
   }
   sharing.showInvitations(invitations);
-  sharing.update({ invitationAffichee: invitation });
   await sharing.reloadAccounts();
   await tellServer(context);
-  return { ok: true, message: say(context, TEAM_MESSAGES.collaborateurCree(invitation.code)) };
+  const message = TEAM_MESSAGES.collaborateurCree(invitation.code);
+  sharing.update({ invitationAffichee: invitation, message });
+  return { ok: true, message };
 }
 
 /** A new 15-minute invitation for an existing collaborator, shown and put first. */
@@ -192,9 +193,10 @@ export async function inviteAgain(context: ActionContext, compte: Account): Prom
     result: undefined,
   }));
   if (done) sharing.showInvitations(done.invitations);
-  sharing.update({ invitationAffichee: invitation });
   await tellServer(context);
-  return say(context, TEAM_MESSAGES.nouvelleInvitation(compte.nom_complet, invitation.code));
+  const message = TEAM_MESSAGES.nouvelleInvitation(compte.nom_complet, invitation.code);
+  sharing.update({ invitationAffichee: invitation, message });
+  return message;
 }
 
 /** Checks a code typed on this device and consumes it, with its journal entry. */
