@@ -9,9 +9,9 @@ import { EtatsSecondaires } from './shell/EtatsSecondaires';
 import { ShellDeTravail } from './shell/ShellDeTravail';
 import { displayPreferences, useAccountDisplay } from './shell/preferences/useDisplayPreferences';
 import { runStartup } from './shell/startup';
-import { useOwnerSharing } from './team/owner';
 import type { StartupResult } from './shell/startup';
 import { useShellMemory } from './shell/useShellMemory';
+import { useOwnerSharing } from './team/owner';
 import { startSecondaryDevice } from './team/secondary';
 import type { DemarrageSecondaire } from './team/secondary';
 
