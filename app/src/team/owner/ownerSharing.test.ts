@@ -24,6 +24,7 @@ function emptyPull(extra: Partial<ReleveMutationsWifi> = {}): ReleveMutationsWif
 /** A host whose pulls hand out the queued answers in turn, then empty ones; records every push. */
 function fakeHost(pulls: ReleveMutationsWifi[] = []) {
   const pushed: Record<string, unknown>[] = [];
+  let last = emptyPull();
   const host: SharingHost & { pushed: typeof pushed; pullCount: number } = {
     pushed,
     pullCount: 0,
@@ -36,7 +37,10 @@ function fakeHost(pulls: ReleveMutationsWifi[] = []) {
     }),
     tirerMutationsWifi: vi.fn(async () => {
       host.pullCount += 1;
-      return pulls.shift() ?? emptyPull();
+      // Like the server, a pull with nothing new still reports the sessions of the last one.
+      const pull = pulls.shift() ?? emptyPull({ sessions: last.sessions, revision: last.revision });
+      last = pull;
+      return pull;
     }),
     revoquerSessionWifi: vi.fn(async () => undefined),
   };
