@@ -54,6 +54,7 @@ export { formatMoney, DEFAULT_CURRENCY_LABEL } from './money';
 export { recordLabel } from './recordLabel';
 export { COUNTRIES, findCountry } from './countries';
 export { isAmountField, statusColour } from './display';
+export { dateSortText, frenchCollator, textSortBucket, valueText } from './sortKeys';
 export type { StatusColour } from './display';
 export { fieldLabel, columnHeader } from './labels';
 export { phoneColumns, isPhoneAmount } from './phoneColumns';

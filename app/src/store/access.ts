@@ -4,6 +4,7 @@
 import { noteCommittedWrite } from './changeMarker';
 import { inTransaction } from './database';
 import type { LocalStore, WriteTransaction } from './database';
+import { clearTableIn, queuePut } from './lists/tableWrites';
 import { STORES, requireModuleTable } from './schema';
 import type { KeyedEntry, StoredRecord } from './types';
 
@@ -50,7 +51,8 @@ export function writeMeta(store: LocalStore, cle: string, valeur: unknown): Prom
 }
 
 /**
- * Writes records of a module table exactly as given inside `tx`, which must cover `table`, replacing
+ * Writes records of a module table exactly as given inside `tx`, which must cover `table` (and, as every
+ * transaction of `inTransaction` over it does, the lists' side data), replacing
  * those with the same `id`; with `replaceAll` the table is emptied first. Every write of records as they
  * are (restore, synchronisation packages, conflict resolution) comes through here. All writes are
  * queued before waiting: one wait per record would cost a task each on large tables.
@@ -62,11 +64,10 @@ export async function writeRecordsAsIsInTransaction(
   options: { replaceAll?: boolean } = {},
 ): Promise<void> {
   requireModuleTable(table);
-  const objectStore = tx.objectStore(table);
-  if (options.replaceAll) await objectStore.clear();
+  if (options.replaceAll) await clearTableIn(tx, table);
   const pending: Promise<unknown>[] = [];
   try {
-    for (const record of records) pending.push(objectStore.put(record));
+    for (const record of records) pending.push(...queuePut(tx, table, record));
   } catch (error) {
     // A record the store refuses outright (no `id`, not an object) aborts the whole write; the writes
     // already queued then fail with the transaction and must not surface as unhandled.

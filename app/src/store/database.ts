@@ -7,7 +7,9 @@ import type { Clock } from '../platform/instant';
 import { randomBytes } from '../platform/random';
 import type { RandomSource } from '../platform/random';
 import { noteCommittedWrite } from './changeMarker';
-import { DATABASE_VERSION, databaseName, storeLayouts } from './schema';
+import { LIST_STORE, LIST_STORE_LAYOUT } from './lists/listEntries';
+import { rebuildListEntriesIn } from './lists/tableWrites';
+import { DATABASE_VERSION, databaseName, isModuleTable, storeLayouts } from './schema';
 
 export interface LocalStore {
   readonly db: IDBPDatabase;
@@ -20,16 +22,42 @@ export interface OpenOptions {
   random?: RandomSource;
 }
 
-export type WriteTransaction = IDBPTransaction<unknown, string[], 'readwrite'>;
+export type WriteTransaction = IDBPTransaction<unknown, string[], 'readwrite' | 'versionchange'>;
 
-/** Opens (and on first use creates) the database. The application opens it once, at start-up. */
+/**
+ * Version 1 holds the records; version 2 adds the lists' side data beside them, built from the records
+ * already stored, inside the upgrade itself so that no window ever sees one without the other.
+ */
+async function upgrade(database: IDBPDatabase, oldVersion: number, tx: WriteTransaction): Promise<void> {
+  if (oldVersion < 1) {
+    for (const layout of storeLayouts()) {
+      const objectStore = database.createObjectStore(layout.name, { keyPath: layout.keyPath });
+      for (const field of layout.indexes) objectStore.createIndex(field, field);
+    }
+  }
+  if (oldVersion < 2) {
+    const side = database.createObjectStore(LIST_STORE, { keyPath: [...LIST_STORE_LAYOUT.keyPath] });
+    for (const index of LIST_STORE_LAYOUT.indexes) side.createIndex(index.name, [...index.keyPath]);
+    if (oldVersion >= 1) {
+      for (const layout of storeLayouts()) {
+        if (isModuleTable(layout.name)) await rebuildListEntriesIn(tx, layout.name);
+      }
+    }
+  }
+}
+
+/** Opens (and on first use creates or upgrades) the database. The application opens it once, at start-up. */
 export async function openLocalStore(options: OpenOptions = {}): Promise<LocalStore> {
   const db = await openDB(databaseName(), DATABASE_VERSION, {
-    upgrade(database) {
-      for (const layout of storeLayouts()) {
-        const objectStore = database.createObjectStore(layout.name, { keyPath: layout.keyPath });
-        for (const field of layout.indexes) objectStore.createIndex(field, field);
-      }
+    upgrade(database, oldVersion, _newVersion, tx) {
+      // A failed migration aborts the upgrade: the database stays at its old version, records intact.
+      upgrade(database, oldVersion, tx as unknown as WriteTransaction).catch(() => {
+        try {
+          tx.abort();
+        } catch {
+          // Already aborted by the failed request.
+        }
+      });
     },
   });
   return { db, clock: options.clock ?? systemClock, random: options.random ?? randomBytes };
@@ -46,6 +74,13 @@ export function localStore(): Promise<LocalStore> {
   return shared;
 }
 
+/** A transaction over a module table also covers the lists' side data, which changes with it. */
+export function withListData(storeNames: readonly string[]): string[] {
+  const names = [...storeNames];
+  if (names.some(isModuleTable) && !names.includes(LIST_STORE)) names.push(LIST_STORE);
+  return names;
+}
+
 /**
  * Runs `work` in one read-write transaction over `storeNames`. Any failure, including one thrown by
  * `work` between requests, aborts the transaction so that none of its writes remains.
@@ -55,7 +90,7 @@ export async function inTransaction<T>(
   storeNames: string[],
   work: (tx: WriteTransaction) => Promise<T>,
 ): Promise<T> {
-  const tx = store.db.transaction(storeNames, 'readwrite');
+  const tx = store.db.transaction(withListData(storeNames), 'readwrite');
   try {
     const result = await work(tx);
     await tx.done;

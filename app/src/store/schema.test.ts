@@ -81,13 +81,20 @@ describe('schema', () => {
     },
   };
 
-  it('creates version 1 of korvel_com_korvel_quaivex with exactly the expected stores, keys and indexes', async () => {
+  it('creates version 2 of korvel_com_korvel_quaivex with exactly the expected stores, keys and indexes', async () => {
     const { db } = await openFreshStore();
     expect(db.name).toBe('korvel_com_korvel_quaivex');
-    expect(db.version).toBe(1);
-    expect([...db.objectStoreNames].sort()).toEqual(Object.keys(expected).sort());
+    expect(db.version).toBe(2);
+    expect([...db.objectStoreNames].sort()).toEqual([...Object.keys(expected), 'ordre_listes'].sort());
 
     const tx = db.transaction([...db.objectStoreNames], 'readonly');
+    const side = tx.objectStore('ordre_listes');
+    expect(side.keyPath).toEqual(['table', 'id']);
+    expect(Object.fromEntries([...side.indexNames].map((name) => [name, side.index(name).keyPath]))).toEqual({
+      ordre_base: ['table', 'formation', 'modifie', 'id'],
+      ordre_defaut: ['table', 'formation', 'tri', 'modifie', 'id'],
+      comptage: ['table', 'formation', 'exemple'],
+    });
     for (const [name, { key, indexes }] of Object.entries(expected)) {
       const objectStore = tx.objectStore(name);
       expect(objectStore.keyPath, name).toBe(key);

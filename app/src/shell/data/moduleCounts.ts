@@ -1,8 +1,9 @@
 // Records of each module, training records left out: the figures of the dashboard and its buttons, and
-// the rows its warnings are worked out from, so that both always speak of the same records.
+// the rows its warnings are worked out from, so that both always speak of the same records. The counts
+// come from the store's side data instead of reading every table.
 
 import type { ModuleDefinition } from '../../catalogue';
-import { readTable } from '../../store';
+import { countModuleRecords, readTable } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
 import { clientAlerts, franchiseAlerts } from './dashboardAlerts';
 import type { ClientAlert, FranchiseAlert } from './dashboardAlerts';
@@ -22,26 +23,43 @@ export interface DashboardFigures {
 const DOSSIERS_TABLE = 'dossiers_transit';
 const FACTURES_TABLE = 'factures_transit';
 
+/** The same rule as the counts' side data: only a training flag exactly on leaves a record out. */
 export function isCounted(record: { est_formation?: unknown }): boolean {
   return record.est_formation !== true;
 }
 
-/** Counts and warnings of tables already read; rows outside the counts are left out of both. */
+export async function readModuleCounts(
+  store: LocalStore,
+  modules: readonly ModuleDefinition[],
+): Promise<ModuleCounts> {
+  const byTable = await countModuleRecords(
+    store,
+    modules.map((module) => module.table),
+  );
+  return Object.fromEntries(modules.map((module) => [module.id, byTable[module.table] ?? 0]));
+}
+
+/** Warnings of the tables already read; rows outside the counts are left out. */
+export function dashboardAlertsOf(
+  tables: Readonly<Record<string, readonly StoredRecord[]>>,
+  aujourdhui: string,
+): DashboardAlerts {
+  const counted = (table: string) => (tables[table] ?? []).filter(isCounted);
+  return {
+    franchises: franchiseAlerts(counted(DOSSIERS_TABLE), aujourdhui),
+    clients: clientAlerts(counted(FACTURES_TABLE)),
+  };
+}
+
+/** Counts and warnings of tables already in memory (a collaborator's copy of the owner's data). */
 export function dashboardFiguresOf(
   modules: readonly ModuleDefinition[],
   tables: Readonly<Record<string, readonly StoredRecord[]>>,
   aujourdhui: string,
 ): DashboardFigures {
-  const counted = (table: string) => (tables[table] ?? []).filter(isCounted);
   const comptages: Record<string, number> = {};
-  for (const module of modules) comptages[module.id] = counted(module.table).length;
-  return {
-    comptages,
-    alertes: {
-      franchises: franchiseAlerts(counted(DOSSIERS_TABLE), aujourdhui),
-      clients: clientAlerts(counted(FACTURES_TABLE)),
-    },
-  };
+  for (const module of modules) comptages[module.id] = (tables[module.table] ?? []).filter(isCounted).length;
+  return { comptages, alertes: dashboardAlertsOf(tables, aujourdhui) };
 }
 
 export async function readDashboardFigures(
@@ -49,9 +67,15 @@ export async function readDashboardFigures(
   modules: readonly ModuleDefinition[],
   aujourdhui: string,
 ): Promise<DashboardFigures> {
-  const tables: Record<string, StoredRecord[]> = {};
-  for (const module of modules) tables[module.table] = await readTable(store, module.table);
-  return dashboardFiguresOf(modules, tables, aujourdhui);
+  const [comptages, dossiers, factures] = await Promise.all([
+    readModuleCounts(store, modules),
+    readTable(store, DOSSIERS_TABLE),
+    readTable(store, FACTURES_TABLE),
+  ]);
+  return {
+    comptages,
+    alertes: dashboardAlertsOf({ [DOSSIERS_TABLE]: dossiers, [FACTURES_TABLE]: factures }, aujourdhui),
+  };
 }
 
 export function totalCount(counts: ModuleCounts): number {

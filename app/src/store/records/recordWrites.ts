@@ -6,6 +6,7 @@ import { newUuid } from '../../platform/random';
 import { inTransaction } from '../database';
 import type { LocalStore } from '../database';
 import { appendInTransaction } from '../journal/journal';
+import { deleteRecordIn, putRecordIn } from '../lists/tableWrites';
 import { STORES, requireModuleTable } from '../schema';
 import type { RecordInput, StoredRecord, Tombstone } from '../types';
 import { layTombstones, withoutRecord } from './tombstoneList';
@@ -55,7 +56,7 @@ export async function saveRecord(
       modifie_le: now,
       est_formation: training,
     };
-    await records.put(record);
+    await putRecordIn(tx, table, record);
     if (training) return record;
 
     const tombstones = await readTombstonesIn(tx);
@@ -88,8 +89,7 @@ export async function deleteRecords(
   const keys = ids.map((id) => String(id));
 
   return inTransaction(store, [table, STORES.journal, STORES.meta], async (tx) => {
-    const records = tx.objectStore(table);
-    for (const key of keys) await records.delete(key);
+    for (const key of keys) await deleteRecordIn(tx, table, key);
 
     const deletions = keys.map((id): Tombstone => ({ table, id, deleted_at: now, deleted_by: user }));
     await writeTombstonesIn(tx, layTombstones(await readTombstonesIn(tx), deletions));

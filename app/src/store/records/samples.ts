@@ -7,6 +7,7 @@ import { currentInstant } from '../../platform/instant';
 import { inTransaction } from '../database';
 import type { LocalStore } from '../database';
 import { appendEntry } from '../journal/journal';
+import { deleteRecordIn, putRecordIn } from '../lists/tableWrites';
 import type { StoredRecord } from '../types';
 
 /** "ex-" + module id + "-" + position from 1, e.g. ex-module3-2. */
@@ -44,7 +45,7 @@ export async function loadSamples(store: LocalStore, user: string): Promise<numb
       let count = 0;
       for (const [index, sample] of module.exemples.entries()) {
         if ((await records.getKey(sampleId(module.id, index + 1))) !== undefined) continue;
-        await records.put(sampleRecord(module, sample, index + 1, now));
+        await putRecordIn(tx, module.table, sampleRecord(module, sample, index + 1, now));
         count += 1;
       }
       return count;
@@ -64,11 +65,10 @@ export async function clearSamples(store: LocalStore, user: string): Promise<num
   let removed = 0;
   for (const module of catalogue) {
     removed += await inTransaction(store, [module.table], async (tx) => {
-      const records = tx.objectStore(module.table);
-      const samples = ((await records.getAll()) as StoredRecord[]).filter(
+      const samples = ((await tx.objectStore(module.table).getAll()) as StoredRecord[]).filter(
         (record) => record.est_exemple === true,
       );
-      for (const sample of samples) await records.delete(sample.id);
+      for (const sample of samples) await deleteRecordIn(tx, module.table, sample.id);
       return samples.length;
     });
   }

@@ -3,6 +3,7 @@
 import { inTransaction } from '../database';
 import type { LocalStore, WriteTransaction } from '../database';
 import { appendEntry } from '../journal/journal';
+import { deleteRecordIn } from '../lists/tableWrites';
 import { STORES, isModuleTable } from '../schema';
 import type { KeyedEntry, Tombstone } from '../types';
 import { TOMBSTONES_KEY, layTombstones, tombstoneList } from './tombstoneList';
@@ -67,7 +68,7 @@ export async function applyTombstones(
       // each would cost a task per tombstone.
       const found = await Promise.all(targets.map(({ table, id }) => tx.objectStore(table).getKey(id)));
       const present = targets.filter((_, index) => found[index] !== undefined);
-      await Promise.all(present.map(({ table, id }) => tx.objectStore(table).delete(id)));
+      await Promise.all(present.map(({ table, id }) => deleteRecordIn(tx, table, id)));
       return present.length;
     });
   }

@@ -1,15 +1,11 @@
 // Ordering of the list under the user's sort. Array sorting is stable, so records the sort ranks equal
 // keep the base order (most recently modified first).
 
-import { isAmountField } from '../../catalogue';
+import { dateSortText, frenchCollator, isAmountField, valueText } from '../../catalogue';
 import type { ModuleDefinition, SortDirection } from '../../catalogue';
-import { valueText } from './valueText';
 
 type SortKind = 'nombre' | 'date' | 'texte';
 type Row = Readonly<Record<string, unknown>>;
-
-const frenchCollator = new Intl.Collator('fr');
-const DATE_TEXT = /^(\d{2})\/(\d{2})\/(\d{4})$/;
 
 // Calculated fields hold the numbers their formulas give, amounts or not (a margin, a count): ordering
 // them as text would put 45000 after 215000.
@@ -29,13 +25,6 @@ function numericValue(value: unknown): number {
   if (typeof value !== 'string') return Number.NaN;
   const text = value.trim();
   return text === '' ? 0 : Number(text);
-}
-
-/** JJ/MM/AAAA compares as AAAA-MM-JJ; other values as they are. */
-function dateSortText(value: unknown): string {
-  const text = valueText(value);
-  const match = DATE_TEXT.exec(text);
-  return match ? `${match[3]}-${match[2]}-${match[1]}` : text;
 }
 
 function compareNumbers(a: number, b: number): number {

@@ -1,0 +1,43 @@
+// The only writes of module tables: each changes the record and its side entry in the caller's
+// transaction, which must cover the table and `ordre_listes` (`inTransaction` adds the latter to every
+// transaction over a module table), so the two can never disagree.
+
+import type { WriteTransaction } from '../database';
+import type { StoredRecord } from '../types';
+import { LIST_STORE, listEntryOf, moduleOfTable, tableRange } from './listEntries';
+
+/**
+ * Queues the writes of the record and its side entry and returns them without waiting, so that bulk
+ * writers can queue many before one wait. Throws at once for a record the store refuses (no `id`).
+ */
+export function queuePut(tx: WriteTransaction, table: string, record: StoredRecord): Promise<unknown>[] {
+  const module = moduleOfTable(table);
+  const written = tx.objectStore(table).put(record);
+  try {
+    return [written, tx.objectStore(LIST_STORE).put(listEntryOf(module, record))];
+  } catch (error) {
+    written.catch(() => undefined);
+    throw error;
+  }
+}
+
+export async function putRecordIn(tx: WriteTransaction, table: string, record: StoredRecord): Promise<void> {
+  await Promise.all(queuePut(tx, table, record));
+}
+
+export async function deleteRecordIn(tx: WriteTransaction, table: string, id: IDBValidKey): Promise<void> {
+  await Promise.all([tx.objectStore(table).delete(id), tx.objectStore(LIST_STORE).delete([table, id])]);
+}
+
+export async function clearTableIn(tx: WriteTransaction, table: string): Promise<void> {
+  await Promise.all([tx.objectStore(table).clear(), tx.objectStore(LIST_STORE).delete(tableRange(table))]);
+}
+
+/** Writes the side entries of a table again from its records, dropping any entry without a record. */
+export async function rebuildListEntriesIn(tx: WriteTransaction, table: string): Promise<void> {
+  const module = moduleOfTable(table);
+  const side = tx.objectStore(LIST_STORE);
+  await side.delete(tableRange(table));
+  const records = (await tx.objectStore(table).getAll()) as StoredRecord[];
+  await Promise.all(records.map((record) => side.put(listEntryOf(module, record))));
+}
