@@ -12,7 +12,7 @@ export function actionContext(espace: Espace, surface: Surface, record: StoredRe
     modeFormation: props.modeFormation,
     devise: props.devise,
     structure: props.structure,
-    visibles: espace.visibles,
+    visibles: espace.partiel ? [] : espace.visibles,
     selection: etat.selection,
     record,
     etat,

@@ -51,7 +51,13 @@ describe('loading', () => {
   it('an unreadable table gives an empty list instead of failing', async () => {
     const store = await openFreshStore();
     await writeRecordsAsIs(store, 'factures_transit', [realRecord('f1', '1')]);
-    const broken = { ...store, db: { ...store.db, getAll: vi.fn().mockRejectedValue(new Error('lecture')) } };
+    const failing = () => {
+      throw new Error('lecture');
+    };
+    const broken = {
+      ...store,
+      db: { ...store.db, getAll: vi.fn().mockRejectedValue(new Error('lecture')), transaction: failing },
+    };
     const data = await loadLocal(broken as unknown as typeof store, module3, false);
     expect(data.records).toEqual([]);
     expect(data.listesReference).toEqual({ dossiers_transit: [] });

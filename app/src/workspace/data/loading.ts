@@ -2,15 +2,29 @@
 // on a secondary device, from the owner's snapshot. A table that cannot be read gives an empty list:
 // the screen stays usable.
 
-import type { ModuleDefinition } from '../../catalogue';
-import { readTable } from '../../store';
+import { defaultOrderKind, readOrderedList, readTable } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
+import type { ModuleDefinition } from '../../catalogue';
+import { sortKindOf, sortRecords } from '../rules/sort';
 import type { ListesReference, TablesExternes } from '../types';
 
 export interface WorkspaceData {
+  /** Base order: most recently modified first. */
   readonly records: readonly StoredRecord[];
+  /** The same records under the module's default sort, when the store gave them in that order. */
+  readonly ordreDefaut?: readonly StoredRecord[];
   readonly listesReference: ListesReference;
 }
+
+/** The first rows of the list under the default sort, known before the rest of the table is read. */
+export interface ListHead {
+  readonly lignes: readonly StoredRecord[];
+  readonly total: number;
+  readonly exemples: number;
+}
+
+/** How many rows the first screen needs: a tall window's worth. */
+export const HEAD_ROWS = 60;
 
 function referencedTables(module: ModuleDefinition): string[] {
   const tables = module.champs.flatMap((field) =>
@@ -39,18 +53,56 @@ async function readMode(store: LocalStore, table: string, modeFormation: boolean
   }
 }
 
+/** Whether the store's default-order side data ranks records as the list's default sort does. */
+export function storeOrdersLikeList(module: ModuleDefinition): boolean {
+  const colonne = module.triDefaut?.colonne;
+  return colonne !== undefined && defaultOrderKind(module) === sortKindOf(module, colonne);
+}
+
+/** Runs of equal default-sort keys, each sorted by the list's own rule, give the list's default order. */
+function defaultOrderOf(module: ModuleDefinition, runs: readonly StoredRecord[][]): StoredRecord[] {
+  const tri = module.triDefaut!;
+  return runs.flatMap((run) => sortRecords(module, run, tri.colonne, tri.sens));
+}
+
+async function readModuleRecords(
+  store: LocalStore,
+  module: ModuleDefinition,
+  modeFormation: boolean,
+  onHead: ((head: ListHead) => void) | undefined,
+): Promise<Pick<WorkspaceData, 'records' | 'ordreDefaut'>> {
+  try {
+    if (!storeOrdersLikeList(module))
+      return { records: baseOrder(await readMode(store, module.table, modeFormation)) };
+    const ordered = await readOrderedList(store, module, modeFormation, {
+      firstRows: HEAD_ROWS,
+      onHead: onHead
+        ? ({ total, exemples, runs }) => onHead({ lignes: defaultOrderOf(module, runs), total, exemples })
+        : undefined,
+    });
+    return { records: ordered.records, ordreDefaut: defaultOrderOf(module, ordered.runs) };
+  } catch {
+    return { records: [] };
+  }
+}
+
+/**
+ * The module's records of the current mode, in base order and under the default sort, and the
+ * reference lists. `onHead` hears the first rows of the default sort before the rest is read.
+ */
 export async function loadLocal(
   store: LocalStore,
   module: ModuleDefinition,
   modeFormation: boolean,
+  onHead?: (head: ListHead) => void,
 ): Promise<WorkspaceData> {
   const tables = referencedTables(module);
-  const [records, ...lists] = await Promise.all([
-    readMode(store, module.table, modeFormation),
+  const [own, ...lists] = await Promise.all([
+    readModuleRecords(store, module, modeFormation, onHead),
     ...tables.map((table) => readMode(store, table, modeFormation)),
   ]);
   return {
-    records: baseOrder(records ?? []),
+    ...own,
     listesReference: Object.fromEntries(tables.map((table, index) => [table, lists[index] ?? []])),
   };
 }

@@ -1,13 +1,19 @@
 import { useMemo } from 'react';
 import { Icone } from '../../ui/Icone';
 import { SurfaceActions } from '../actions/SurfaceActions';
-import { countLine } from '../rules/countLine';
+import { countLine, countLineOf } from '../rules/countLine';
 import { barTitle } from '../rules/viewTitles';
 import { useEspace } from '../state/espace';
 
 export function EnTeteModule() {
-  const { config, telephone, etat, envoyer, visibles } = useEspace();
-  const ligneCompte = useMemo(() => countLine(visibles, etat.droits.peutEcrire), [visibles, etat.droits]);
+  const { config, telephone, etat, envoyer, visibles, partiel } = useEspace();
+  const ligneCompte = useMemo(
+    () =>
+      partiel
+        ? countLineOf(partiel.total, partiel.exemples === partiel.total, etat.droits.peutEcrire)
+        : countLine(visibles, etat.droits.peutEcrire),
+    [visibles, partiel, etat.droits],
+  );
   const surLaListe = etat.vue.nom === 'liste';
   const compte = surLaListe ? (
     <span className="korvel-ligne-compte korvel-texte-discret">{ligneCompte}</span>

@@ -1,4 +1,4 @@
-import { useRef } from 'react';
+import { useMemo, useRef } from 'react';
 import { formatMoney, recordLabel } from '../../catalogue';
 import type { ColumnAlignment, PhoneColumn } from '../../catalogue';
 import type { StoredRecord } from '../../store';
@@ -47,7 +47,7 @@ function PhoneCell({
 
 /** The phone list of the visible records: the phone columns and a row action sheet per row. */
 export function ListeMobile({ colonnes }: { colonnes: readonly PhoneColumn[] }) {
-  const { config, props, etat, envoyer, visibles: records } = useEspace();
+  const { config, props, etat, envoyer, visibles: records, partiel } = useEspace();
   const { selection, tri, sousVue } = etat;
   const moduleId = config.id;
   const devise = props.devise;
@@ -55,7 +55,9 @@ export function ListeMobile({ colonnes }: { colonnes: readonly PhoneColumn[] }) 
   const bodyRef = useRef<HTMLTableSectionElement>(null);
   const fenetre = useVirtualRows(records.length, bodyRef, 48);
   const spanned = colonnes.length + 2;
-  const showTotals = records.length > 0 && colonnes.some((colonne) => colonne.montantMobile);
+  // Totals and selecting every row wait for the whole list.
+  const showTotals = !partiel && records.length > 0 && colonnes.some((colonne) => colonne.montantMobile);
+  const visibleIds = useMemo(() => records.map((record) => record.id), [records]);
 
   return (
     <table className="korvel-tableau korvel-liste-mobile">
@@ -65,16 +67,9 @@ export function ListeMobile({ colonnes }: { colonnes: readonly PhoneColumn[] }) 
             <input
               type="checkbox"
               aria-label="Tout sélectionner"
-              checked={allSelected(
-                selection,
-                records.map((record) => record.id),
-              )}
-              onChange={() =>
-                envoyer({
-                  type: 'tout-cocher',
-                  visibles: records.map((record) => record.id),
-                })
-              }
+              disabled={partiel !== null}
+              checked={allSelected(selection, visibleIds)}
+              onChange={() => envoyer({ type: 'tout-cocher', visibles: visibleIds })}
             />
           </th>
           {colonnes.map((colonne) => (

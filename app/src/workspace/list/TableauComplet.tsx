@@ -1,4 +1,4 @@
-import { useRef } from 'react';
+import { useMemo, useRef } from 'react';
 import type { CSSProperties, MouseEvent } from 'react';
 import { isAmountField } from '../../catalogue';
 import type { FieldDefinition } from '../../catalogue';
@@ -33,14 +33,14 @@ function sortMark(tri: SortState, cle: string): string {
 
 /** The full table of the visible records, with the alignment tool's targets. */
 export function TableauComplet() {
-  const { config, props, etat, envoyer, visibles: records } = useEspace();
+  const { config, props, etat, envoyer, visibles: records, partiel } = useEspace();
   const { selection, tri, layout, alignement } = etat;
   const devise = props.devise;
   const bodyRef = useRef<HTMLTableSectionElement>(null);
   const colonnes = config.colonnes.slice(0, FULL_TABLE_COLUMNS);
   const fenetre = useVirtualRows(records.length, bodyRef, 44);
   const framePadding = { padding: PADDING_BY_DENSITY[layout.densiteGlobale] };
-  const visibleIds = records.map((record) => record.id);
+  const visibleIds = useMemo(() => records.map((record) => record.id), [records]);
   const cible = alignement.cible;
   const isTarget = (ligneId: string, cle: string) =>
     alignement.actif && cible?.ligneId === ligneId && cible.cle === cle;
@@ -60,6 +60,7 @@ export function TableauComplet() {
             <input
               type="checkbox"
               aria-label="Tout sélectionner"
+              disabled={partiel !== null}
               checked={allSelected(selection, visibleIds)}
               onChange={() => envoyer({ type: 'tout-cocher', visibles: visibleIds })}
             />

@@ -11,6 +11,9 @@ import { useEspace } from '../state/espace';
 import { ListeMobile } from './ListeMobile';
 import { TableauComplet } from './TableauComplet';
 
+/** Shown in a KPI card while the figures wait for the rest of the table. */
+const VALEUR_EN_ATTENTE = '…';
+
 function CartesKpi({ kpis }: { kpis: readonly KpiCard[] }) {
   return (
     <div className="korvel-kpis">
@@ -112,10 +115,17 @@ function Contenu() {
 }
 
 export function VueListe() {
-  const { config, props, etat, envoyer, chargement, visibles, defilement } = useEspace();
+  const { config, props, etat, envoyer, chargement, partiel, visibles, defilement } = useEspace();
   const racine = useRef<HTMLDivElement>(null);
-  useListScroll(racine, !chargement, defilement);
-  const kpis = useMemo(() => kpiCards(config, visibles, props.devise), [config, visibles, props.devise]);
+  // The place is put back once the whole list is in: the first rows alone may be shorter than it.
+  useListScroll(racine, !chargement && partiel === null, defilement);
+  const kpis = useMemo(
+    () =>
+      partiel
+        ? config.indicateurs.map((kpi) => ({ libelle: kpi.libelle, valeur: VALEUR_EN_ATTENTE }))
+        : kpiCards(config, visibles, props.devise),
+    [config, partiel, visibles, props.devise],
+  );
   const showAlignmentBar = etat.alignement.actif && visibles.length > 0 && !chargement;
   return (
     <div className="korvel-vue-liste" ref={racine}>

@@ -5,6 +5,7 @@ import { createContext, useContext } from 'react';
 import type { RefObject } from 'react';
 import type { ModuleDefinition } from '../../catalogue';
 import type { StoredRecord } from '../../store';
+import type { ListHead } from '../data/loading';
 import type { WorkspaceDataState } from '../data/useWorkspaceData';
 import type { ListPosition } from '../frame/useListScroll';
 import type { ControleFormulaire, EcritureEnregistrement, EspaceModuleProps } from '../types';
@@ -19,6 +20,11 @@ export interface Espace {
   readonly donnees: WorkspaceDataState;
   /** A read of the records is under way: the first one or a reload after a change. */
   readonly chargement: boolean;
+  /**
+   * While the rest of the table is read: the first rows, which `visibles` then holds, with the count of
+   * the whole list. Actions over the whole visible list wait for the rest.
+   */
+  readonly partiel: ListHead | null;
   /** The records the list shows, filtered, searched and sorted. */
   readonly visibles: readonly StoredRecord[];
   readonly ecrire: EcritureEnregistrement;

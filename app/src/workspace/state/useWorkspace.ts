@@ -15,9 +15,9 @@ import { scrollWindowTo } from '../frame/useListScroll';
 import type { ListPosition } from '../frame/useListScroll';
 import { usePhoneLayout } from '../frame/usePhoneLayout';
 import { MESSAGE_SUPPRESSION_ECHOUEE } from '../rules/messages';
-import { warmSearchTexts } from '../rules/search';
+import { searchNeedle, warmSearchTexts } from '../rules/search';
 import { sortRecords } from '../rules/sort';
-import { filterRecords } from '../rules/visibleList';
+import { ALL_STATUSES, filterRecords, statusFieldOf } from '../rules/visibleList';
 import type { ControleFormulaire, EcritureEnregistrement, EspaceModuleProps } from '../types';
 import type { Espace } from './espace';
 import { backStepOf, initialWorkspace, transition } from './workspaceState';
@@ -68,7 +68,17 @@ export function useWorkspace(props: EspaceModuleProps): Espace {
   );
   const { etat } = machine;
   const formulaire = useRef<ControleFormulaire>(null);
-  const chargement = !donnees.pret || etat.lectures > 0;
+  const triDefaut = config.triDefaut;
+  const parDefaut = etat.tri.colonne === triDefaut?.colonne && etat.tri.sens === triDefaut.sens;
+  const sansFiltre =
+    searchNeedle(etat.recherche) === '' &&
+    (statusFieldOf(config) === undefined || etat.filtreStatut === ALL_STATUSES);
+  // The first rows stand for the list only where the whole list would start with them.
+  const partiel =
+    donnees.tete !== null && donnees.tete.lignes.length > 0 && etat.lectures === 0 && parDefaut && sansFiltre
+      ? donnees.tete
+      : null;
+  const chargement = partiel === null && (!donnees.pret || etat.lectures > 0);
   const defilement = useRef<ListPosition>({ scrollY: memoire.scrollY, decalage: null });
 
   const envoiChangement: EnvoiChangement = useMemo(
@@ -82,13 +92,17 @@ export function useWorkspace(props: EspaceModuleProps): Espace {
   }, [secondaire, envoiChangement, utilisateur, modeFormation]);
 
   const trie = useMemo(
-    () => sortRecords(config, donnees.records, etat.tri.colonne, etat.tri.sens),
-    [config, donnees.records, etat.tri],
+    () =>
+      parDefaut && donnees.ordreDefaut
+        ? donnees.ordreDefaut
+        : sortRecords(config, donnees.records, etat.tri.colonne, etat.tri.sens),
+    [config, donnees.records, donnees.ordreDefaut, parDefaut, etat.tri],
   );
-  const visibles = useMemo(
+  const filtres = useMemo(
     () => filterRecords(config, trie, etat.filtreStatut, etat.recherche),
     [config, trie, etat.filtreStatut, etat.recherche],
   );
+  const visibles = partiel ? partiel.lignes : filtres;
   useEffect(() => warmSearchTexts(donnees.records), [donnees.records]);
 
   // Another screen asked for one record: shown once the records are read; gone since, the list stays.
@@ -175,6 +189,7 @@ export function useWorkspace(props: EspaceModuleProps): Espace {
     envoyer,
     donnees,
     chargement,
+    partiel,
     visibles,
     ecrire,
     formulaire,

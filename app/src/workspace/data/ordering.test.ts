@@ -1,0 +1,133 @@
+// The list read through the store's side data against the plain rule-by-rule computation: the whole
+// table read, filtered by mode, ordered by modification, sorted, counted and summed in memory.
+
+import { describe, expect, it } from 'vitest';
+import { catalogue } from '../../catalogue';
+import type { ModuleDefinition } from '../../catalogue';
+import { readTable, saveRecord, writeRecordsAsIs } from '../../store';
+import type { StoredRecord } from '../../store';
+import { openFreshStore } from '../../store/testing';
+import { countLine, countLineOf } from '../rules/countLine';
+import { kpiCards } from '../rules/kpis';
+import { sortRecords } from '../rules/sort';
+import { HEAD_ROWS, baseOrder, loadLocal } from './loading';
+import type { ListHead } from './loading';
+
+const RECORDS = 5_000;
+
+/** A small deterministic generator, so that a failure can be replayed. */
+function randomFrom(seed: number) {
+  let state = seed;
+  return (count: number) => {
+    state = (state * 1_103_515_245 + 12_345) % 2_147_483_648;
+    // The high bits: the low bits of this generator repeat with a short period.
+    return Math.floor((state / 2_147_483_648) * count);
+  };
+}
+
+const NAMES = [
+  'Étoile',
+  'etoile',
+  'ÉTOILE',
+  'Zoé',
+  'zoe',
+  'Ngoma & Fils',
+  'Œuvre',
+  'oeuvre',
+  '',
+  ' espace',
+  '10',
+  '9',
+];
+const DATES = ['05/12/2026', '27/11/2026', '05/12/2025', '2026-12-05', 'inconnue', ''];
+const INSTANTS = ['2026-12-01T10:00:00.000Z', '2026-12-01T10:00:00.001Z', '2026-11-30T23:59:59.999Z'];
+
+/** Values for every field of the module, drawn so that sort keys, dates and instants often tie. */
+function generated(module: ModuleDefinition, count: number, seed: number): StoredRecord[] {
+  const pick = randomFrom(seed);
+  return Array.from({ length: count }, (_unused, index) => {
+    const values: Record<string, unknown> = {};
+    for (const field of module.champs) {
+      const roll = pick(10);
+      if (roll === 0) continue;
+      if (field.type === 'date') values[field.cle] = DATES[pick(DATES.length)];
+      else if (field.options && field.options.length > 0)
+        values[field.cle] = field.options[pick(field.options.length)];
+      else if (['montant', 'entier', 'decimal', 'calcule'].includes(field.type))
+        values[field.cle] = roll === 1 ? '' : pick(5) * 1_000;
+      else values[field.cle] = NAMES[pick(NAMES.length)];
+    }
+    const instant = INSTANTS[pick(INSTANTS.length)]!;
+    const flags = [true, false, undefined, 'true'] as const;
+    return {
+      ...values,
+      // Identifiers out of insertion order, so that identifier order is not creation order.
+      id: `r-${(index * 7_919) % 100_003}`,
+      op_uuid: `op-${index}`,
+      version_enregistrement: 1,
+      cree_le: instant,
+      modifie_le: pick(40) === 0 ? (undefined as unknown as string) : instant,
+      est_exemple: flags[pick(4)] as boolean,
+      est_formation: flags[pick(4)] as boolean,
+    };
+  });
+}
+
+function plainList(module: ModuleDefinition, table: readonly StoredRecord[], modeFormation: boolean) {
+  const records = baseOrder(table.filter((record) => (record.est_formation === true) === modeFormation));
+  const tri = module.triDefaut!;
+  return { records, visibles: sortRecords(module, records, tri.colonne, tri.sens) };
+}
+
+const ids = (records: readonly StoredRecord[]) => records.map((record) => record.id);
+
+describe('the list read from the side data equals the rule-by-rule computation', () => {
+  it.each(catalogue.map((module, index) => [module.id, module, index] as const))(
+    '%s: rows, order, first rows, count line and KPI values',
+    async (_id, module, index) => {
+      const store = await openFreshStore();
+      await writeRecordsAsIs(store, module.table, generated(module, RECORDS, index + 1));
+      // A save through the store among them, so both kinds of write are covered.
+      await saveRecord(store, module.table, { id: 'r-1', [module.colonnes[0]!]: 'Élan' }, 'awa');
+      const table = await readTable(store, module.table);
+
+      for (const modeFormation of [false, true]) {
+        const plain = plainList(module, table, modeFormation);
+        const heads: ListHead[] = [];
+        const data = await loadLocal(store, module, modeFormation, (head) => heads.push(head));
+
+        expect(ids(data.records)).toEqual(ids(plain.records));
+        expect(ids(data.ordreDefaut!)).toEqual(ids(plain.visibles));
+        expect(kpiCards(module, data.ordreDefaut!, 'FCFA')).toEqual(kpiCards(module, plain.visibles, 'FCFA'));
+        expect(countLine(data.ordreDefaut!, true)).toBe(countLine(plain.visibles, true));
+
+        expect(heads).toHaveLength(1);
+        const [head] = heads;
+        expect(head!.lignes.length).toBeGreaterThanOrEqual(Math.min(HEAD_ROWS, plain.visibles.length));
+        expect(ids(head!.lignes)).toEqual(ids(plain.visibles.slice(0, head!.lignes.length)));
+        expect(countLineOf(head!.total, head!.exemples === head!.total, false)).toBe(
+          countLine(plain.visibles, false),
+        );
+      }
+    },
+    60_000,
+  );
+
+  it('an all-samples list and an empty one give the same count lines from the first rows', async () => {
+    const module = catalogue[0]!;
+    const store = await openFreshStore();
+    const samples = generated(module, 5, 9).map((record) => ({
+      ...record,
+      est_exemple: true,
+      est_formation: false,
+    }));
+    await writeRecordsAsIs(store, module.table, samples);
+    const heads: ListHead[] = [];
+    await loadLocal(store, module, false, (head) => heads.push(head));
+    await loadLocal(store, module, true, (head) => heads.push(head));
+    expect(heads.map((head) => countLineOf(head.total, head.exemples === head.total, true))).toEqual([
+      '5 éléments (exemples)',
+      '0 élément',
+    ]);
+  });
+});
