@@ -1,10 +1,11 @@
-// Times the module workspace with 10,000 import files, in Debian's Chromium against the real host in
-// headless mode: opening the module until its first rows are painted, and each keystroke in the search
-// box until the updated list is painted. Each run reloads the window, so every opening reads the table
-// and builds the list from scratch. Writes the figures to this benchmark's section of the given
-// Markdown file.
+// Times the module workspace with 10,000 and 100,000 import files, in Debian's Chromium against the
+// real host in headless mode: opening the module until its first rows are painted and until the whole
+// list, KPI cards and count line are final, the longest main-thread task meanwhile, the JS heap with the
+// module open, and each keystroke in the search box until the updated list is painted. Each run reloads
+// the window, so every opening reads the table from the store. Writes the figures to this benchmark's
+// section of the given Markdown file, with the machine's load beside every run.
 //
-// QUAIVEX_BIN=build/host/quaivex node workspace.js --output <docs/benchmarks.md> [--runs 5]
+// QUAIVEX_BIN=build/host/quaivex node workspace.js --output <docs/benchmarks.md> [--runs 5] [--sizes 10000,100000]
 
 import { loadavg } from 'node:os';
 import { parseArgs } from 'node:util';
@@ -13,11 +14,9 @@ import { chromiumLaunchOptions, viewports } from '../support/browser.js';
 import { startHost } from '../support/host.js';
 import { AssistantPage } from '../support/pages/assistant.js';
 import { lockButton } from '../support/pages/connexion.js';
-import { runInStore } from '../support/pages/storage.js';
 import {
   formatMs,
   giveUpAfter,
-  loadText,
   machineText,
   runCountOf,
   runsText,
@@ -25,98 +24,166 @@ import {
   spreadCells,
   spreadOf,
   writeSection,
-  type Conditions,
 } from './report.js';
 
 const MARKERS = sectionMarkers('workspace');
-const RECORDS = 10_000;
+const DATABASE = 'korvel_com_korvel_quaivex';
 const SEARCH = 'etoile';
-const OPEN_TARGET_MS = 500;
-const KEYSTROKE_TARGET_MS = 100;
-const GIVE_UP_MS = 20 * 60_000;
+const GIVE_UP_MS = 60 * 60_000;
+
+/** Targets by table size: first rows, final list, keystroke, longest task, heap (MB). */
+const TARGETS: Record<
+  number,
+  { open: number; final?: number; keystroke: number; task?: number; heap?: number }
+> = {
+  10_000: { open: 200, keystroke: 50 },
+  100_000: { open: 1_000, final: 2_000, keystroke: 50, task: 200, heap: 150 },
+};
 
 interface RunFigures {
+  load: number;
   openMs: number;
+  finalMs: number;
+  longestTaskMs: number;
+  heapMb: number;
   /** One figure per character of the search text, in typing order. */
   keystrokeMs: number[];
 }
 
-/** Import files with the variety of real ones: accents, several statuses, dates across two years. */
-function importFiles(total: number): Record<string, unknown>[] {
-  const importers = [
-    'Société Étoile Import-Export (Électroménager)',
-    'M. Hervé Tsiba (Toyota RAV4 2017)',
-    'Cabinet Médical Espoir (Pièces labo)',
-    'Établissements Ngoma & Fils',
-    'Quincaillerie du Plateau',
-    'Pharmacie Sainte-Thérèse',
-    'Boulangerie La Côte',
-    'Garage Moderne Auto',
-  ];
-  const kinds = ['Conteneur 20 pieds (FCL)', 'Conteneur 40 pieds (HC)', "Véhicule d'occasion (Ro-Ro)"];
-  const statuses = [
-    'Dossier ouvert',
-    'Déclaration SYDONIA déposée',
-    'Visite douane / Liquide',
-    'BAE obtenu & Enlevé',
-  ];
-  const pad = (value: number, size: number) => String(value).padStart(size, '0');
-  return Array.from({ length: total }, (_unused, index) => {
-    const day = pad((index % 28) + 1, 2);
-    const month = pad((index % 12) + 1, 2);
-    const instant = new Date(Date.UTC(2025, 0, 1) + index * 3_600_000).toISOString();
-    return {
-      numero_dossier: `DOS-2026-${pad(index + 1, 5)}`,
-      date_arrivee: `${day}/${month}/${2025 + (index % 2)}`,
-      type_envoi: kinds[index % kinds.length],
-      reference_bl: `MSCU-${pad((index * 7919) % 1_000_000, 6)}`,
-      importateur: importers[index % importers.length],
-      regime_douane: 'IM4 — Mise à la consommation',
-      valeur_caf: 250_000 + ((index * 104_729) % 40_000_000),
-      date_franchise: `${day}/${month}/2026`,
-      statut: statuses[index % statuses.length],
-      observations: `Dossier ${index + 1} : connaissement original et facture commerciale reçus.`,
-      id: `bench-${pad(index, 6)}`,
-      op_uuid: `op-bench-${index}`,
-      version_enregistrement: 1,
-      cree_le: instant,
-      modifie_le: instant,
-      est_exemple: false,
-      est_formation: false,
-    };
-  });
-}
-
-/** Replaces the import files table with `count` of them, in one transaction. */
+/**
+ * Replaces the import files table with `count` records made inside the page, written straight into
+ * IndexedDB in slices (as a tool that bypasses the application would): the application rebuilds the
+ * lists' side data of the table on its next count.
+ */
 async function seedImportFiles(page: Page, count: number): Promise<void> {
-  await runInStore(page, [
-    { store: 'dossiers_transit', op: 'clear' },
-    ...importFiles(count).map((value) => ({ store: 'dossiers_transit', op: 'put' as const, value })),
-  ]);
+  await page.evaluate(
+    ([database, total]) =>
+      new Promise<void>((resolve, reject) => {
+        const importers = [
+          'Société Étoile Import-Export (Électroménager)',
+          'M. Hervé Tsiba (Toyota RAV4 2017)',
+          'Cabinet Médical Espoir (Pièces labo)',
+          'Établissements Ngoma & Fils',
+          'Quincaillerie du Plateau',
+          'Pharmacie Sainte-Thérèse',
+          'Boulangerie La Côte',
+          'Garage Moderne Auto',
+        ];
+        const kinds = ['Conteneur 20 pieds (FCL)', 'Conteneur 40 pieds (HC)', "Véhicule d'occasion (Ro-Ro)"];
+        const statuses = [
+          'Dossier ouvert',
+          'Déclaration SYDONIA déposée',
+          'Visite douane / Liquide',
+          'BAE obtenu & Enlevé',
+        ];
+        const pad = (value: number, size: number) => String(value).padStart(size, '0');
+        const record = (index: number) => {
+          const day = pad((index % 28) + 1, 2);
+          const month = pad((index % 12) + 1, 2);
+          const instant = new Date(Date.UTC(2016, 0, 1) + index * 3_000_000).toISOString();
+          return {
+            numero_dossier: `DOS-${pad(index + 1, 6)}`,
+            date_arrivee: `${day}/${month}/${2016 + (index % 10)}`,
+            type_envoi: kinds[index % kinds.length],
+            reference_bl: `MSCU-${pad((index * 7919) % 1_000_000, 6)}`,
+            importateur: importers[index % importers.length],
+            regime_douane: 'IM4 — Mise à la consommation',
+            valeur_caf: 250_000 + ((index * 104_729) % 40_000_000),
+            date_franchise: `${day}/${month}/2026`,
+            statut: statuses[index % statuses.length],
+            observations: `Dossier ${index + 1} : connaissement original et facture commerciale reçus.`,
+            id: `bench-${pad(index, 6)}`,
+            op_uuid: `op-bench-${index}`,
+            version_enregistrement: 1,
+            cree_le: instant,
+            modifie_le: instant,
+            est_exemple: false,
+            est_formation: false,
+          };
+        };
+        const opening = indexedDB.open(database);
+        opening.onerror = () => reject(opening.error);
+        opening.onsuccess = () => {
+          const db = opening.result;
+          const slice = (from: number) => {
+            if (from >= total) {
+              db.close();
+              resolve();
+              return;
+            }
+            const tx = db.transaction('dossiers_transit', 'readwrite');
+            const store = tx.objectStore('dossiers_transit');
+            if (from === 0) store.clear();
+            for (let index = from; index < Math.min(total, from + 10_000); index += 1)
+              store.put(record(index));
+            tx.oncomplete = () => slice(from + 10_000);
+            tx.onerror = () => reject(tx.error);
+          };
+          slice(0);
+        };
+      }),
+    [DATABASE, count] as const,
+  );
 }
 
-/** From the click on the module's entry to the frame that paints its first rows. */
-function timeOpening(page: Page): Promise<number> {
+interface Opening {
+  openMs: number;
+  finalMs: number;
+  longestTaskMs: number;
+}
+
+/**
+ * From the click on the module's entry to the frame that paints its first rows, and to the frame that
+ * paints the whole list's count line and KPI cards; the longest task of the window in between.
+ */
+function timeOpening(page: Page, total: number): Promise<Opening> {
   return page.evaluate(
-    () =>
-      new Promise<number>((resolve) => {
+    (expected) =>
+      new Promise<Opening>((resolve) => {
         const entry = document.querySelector<HTMLElement>('[data-testid="nav-module1"]');
         if (!entry) throw new Error('module entry missing');
-        const start = performance.now();
-        const painted = () => {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => resolve(performance.now() - start);
-          channel.port2.postMessage(null);
-        };
-        const observer = new MutationObserver(() => {
-          if (document.querySelector('[data-testid="liste-module1"] tbody tr[data-ligne]')) {
-            observer.disconnect();
-            requestAnimationFrame(painted);
-          }
+        let longestTaskMs = 0;
+        const tasks = new PerformanceObserver((list) => {
+          for (const task of list.getEntries()) longestTaskMs = Math.max(longestTaskMs, task.duration);
         });
-        observer.observe(document.body, { childList: true, subtree: true });
+        tasks.observe({ type: 'longtask' });
+        const start = performance.now();
+        const afterPaint = (then: (ms: number) => void) =>
+          requestAnimationFrame(() => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => then(performance.now() - start);
+            channel.port2.postMessage(null);
+          });
+        let openMs: number | undefined;
+        const final = () => {
+          const count = document.querySelector('[data-testid="module-module1"] .korvel-ligne-compte');
+          const kpis = Array.from(document.querySelectorAll('.korvel-kpi-valeur'), (kpi) => kpi.textContent);
+          return count?.textContent === expected && kpis.length > 0 && !kpis.includes('…');
+        };
+        const check = () => {
+          const row = document.querySelector('[data-testid="liste-module1"] tbody tr[data-ligne]');
+          if (row && openMs === undefined) {
+            openMs = -1;
+            afterPaint((ms) => {
+              openMs = ms;
+            });
+          }
+          if (row && final()) {
+            observer.disconnect();
+            afterPaint((finalMs) => {
+              // Long tasks are reported after they end: one more turn lets the last one in.
+              setTimeout(() => {
+                tasks.disconnect();
+                resolve({ openMs: openMs! < 0 ? finalMs : openMs!, finalMs, longestTaskMs });
+              }, 50);
+            });
+          }
+        };
+        const observer = new MutationObserver(check);
+        observer.observe(document.body, { childList: true, subtree: true, characterData: true });
         entry.click();
       }),
+    `${total} éléments`,
   );
 }
 
@@ -143,104 +210,159 @@ async function timeKeystroke(page: Page, key: string): Promise<number> {
   return page.evaluate(() => (window as unknown as { mesureFrappe: Promise<number> }).mesureFrappe);
 }
 
-async function oneRun(page: Page): Promise<RunFigures> {
+/** The JS heap in MB after a full collection. */
+async function heapMb(page: Page): Promise<number> {
+  return page.evaluate(() => {
+    (window as unknown as { gc?: () => void }).gc?.();
+    const memory = (performance as unknown as { memory?: { usedJSHeapSize: number } }).memory;
+    return (memory?.usedJSHeapSize ?? 0) / 1_048_576;
+  });
+}
+
+async function oneRun(page: Page, total: number): Promise<RunFigures> {
   await page.reload();
   await page.getByTestId('nav-module1').waitFor();
-  const openMs = await timeOpening(page);
+  const load = loadavg()[0] ?? 0;
+  const opening = await timeOpening(page, total);
+  const heap = await heapMb(page);
   const rows = page.getByTestId('liste-module1').locator('tbody tr[data-ligne]');
   const count = page.getByTestId('module-module1').locator('.korvel-ligne-compte');
-  if ((await count.textContent()) !== `${RECORDS} éléments`) {
-    throw new Error(`unexpected count line: ${await count.textContent()}`);
-  }
-
   const search = page.getByTestId('recherche-module1');
   await search.focus();
   const keystrokeMs: number[] = [];
   for (const key of SEARCH) keystrokeMs.push(await timeKeystroke(page, key));
-  const expected = RECORDS / 8;
-  if ((await count.textContent()) !== `${expected} éléments`) {
+  const expected = `${total / 8} éléments`;
+  if ((await count.textContent()) !== expected) {
     throw new Error(`search left ${await count.textContent()}, expected ${expected}`);
   }
   if ((await rows.count()) === 0) throw new Error('no row shown after the search');
   await search.fill('');
-  return { openMs, keystrokeMs };
+  return { load, ...opening, heapMb: heap, keystrokeMs };
 }
 
-function section(runs: readonly RunFigures[], conditions: Conditions): string {
-  const row = (label: string, values: readonly number[], target?: number) => {
-    const verdict =
-      target === undefined ? '—' : `≤ ${target}: ${spreadOf(values).median <= target ? 'met' : 'missed'}`;
-    return `| ${label} | ${spreadCells(values)} | ${verdict} |`;
-  };
-  const allKeystrokes = runs.flatMap((run) => run.keystrokeMs);
-  const firstKeystrokes = runs.map((run) => run.keystrokeMs[0]!);
-  const laterKeystrokes = runs.flatMap((run) => run.keystrokeMs.slice(1));
+function verdict(values: readonly number[], target: number | undefined, unit = ''): string {
+  if (target === undefined) return '—';
+  return `≤ ${target.toLocaleString('en-US')}${unit}: ${spreadOf(values).median <= target ? 'met' : 'missed'}`;
+}
+
+function sizeRows(total: number, runs: readonly RunFigures[]): string[] {
+  const target = TARGETS[total] ?? { open: Number.NaN, keystroke: Number.NaN };
+  const size = total.toLocaleString('en-US');
+  const row = (label: string, values: readonly number[], goal?: number, unit = '') =>
+    `| ${size} | ${label} | ${spreadCells(values)} | ${verdict(values, goal, unit)} |`;
+  const keystrokes = runs.flatMap((run) => run.keystrokeMs);
+  return [
+    row(
+      'Open until the first rows are painted (ms)',
+      runs.map((r) => r.openMs),
+      target.open,
+    ),
+    row(
+      'Open until the whole list, KPI cards and count line are final (ms)',
+      runs.map((r) => r.finalMs),
+      target.final,
+    ),
+    row(
+      'Longest main-thread task during the open (ms)',
+      runs.map((r) => r.longestTaskMs),
+      target.task,
+    ),
+    row(
+      'JS heap with the module open, after a collection (MB)',
+      runs.map((r) => r.heapMb),
+      target.heap,
+      ' MB',
+    ),
+    row(
+      `Keystroke until the updated list is painted (all ${keystrokes.length}, ms)`,
+      keystrokes,
+      target.keystroke,
+    ),
+    row(
+      '— first keystroke after opening (ms)',
+      runs.map((r) => r.keystrokeMs[0]!),
+    ),
+    `| ${size} | One-minute load average at the start of each run | ${runs.map((r) => r.load.toFixed(1)).join(', ')} | |`,
+  ];
+}
+
+function section(
+  bySize: ReadonlyMap<number, readonly RunFigures[]>,
+  chromiumVersion: string,
+  runs: number,
+): string {
   return [
     MARKERS.start,
-    '## Module workspace with 10,000 records',
+    '## Module workspace with 10,000 and 100,000 records',
     '',
-    `${machineText(conditions.chromiumVersion)} (headless) against \`quaivex --headless\`, window 1280×800. ` +
-      `${runsText(runs.length)}; milliseconds, median and spread (fastest–slowest). ${loadText(conditions)}`,
+    `${machineText(chromiumVersion)} (headless) against \`quaivex --headless\`, window 1280×800. ` +
+      `${runsText(runs)} per size; median and spread (fastest–slowest). The machine is shared: the ` +
+      'one-minute load average at the start of each run stands beside the figures.',
     '',
-    '| Measure | Median (ms) | Spread (ms) | Target (median) |',
-    '| --- | ---: | ---: | --- |',
-    row(
-      `Open \`module1\` (${RECORDS.toLocaleString('en-US')} records) until its first rows are painted`,
-      runs.map((r) => r.openMs),
-      OPEN_TARGET_MS,
-    ),
-    row(
-      `Keystroke in the search box until the updated list is painted (all ${allKeystrokes.length})`,
-      allKeystrokes,
-      KEYSTROKE_TARGET_MS,
-    ),
-    row('— first keystroke after opening', firstKeystrokes),
-    row('— following keystrokes', laterKeystrokes),
+    '| Records | Measure | Median | Spread | Target (median) |',
+    '| ---: | --- | ---: | ---: | --- |',
+    ...[...bySize.entries()].flatMap(([total, figures]) => sizeRows(total, figures)),
     '',
-    `Each run reloads the window, clicks the module's sidebar entry and waits, inside the page, for the ` +
-      'first table row and the frame painted after it (the table is read from IndexedDB, ordered, sorted ' +
-      `by the default column and rendered). Then "${SEARCH}" is typed key by key; each keystroke is timed ` +
-      'from its `keydown` to the frame painted after the list and KPI cards were recomputed, and the run ' +
-      `checks that the search leaves ${(RECORDS / 8).toLocaleString('en-US')} records. The records are ` +
-      'written straight into the `dossiers_transit` table with varied importers, statuses and dates. ' +
-      'The machine is shared: the slowest runs coincide with other work on its two cores (see the load ' +
-      'average), so the targets are judged on the median. Reproduce with `make bench` or ' +
-      '`scripts/bench.d/workspace.sh` (`BENCH_RUNS` sets the number of runs).',
+    "Each run reloads the window, clicks the module's sidebar entry and waits, inside the page, for the " +
+      'first table row and the frame painted after it, then for the count line of the whole table and ' +
+      'KPI cards that no longer wait, and the frame after them; long tasks come from the Long Tasks API ' +
+      'between the click and that frame. The heap is `performance.memory.usedJSHeapSize` (precise memory ' +
+      'info) after `gc()`. Then "' +
+      SEARCH +
+      '" is typed key by key; each keystroke is timed from its `keydown` to the frame painted after the ' +
+      'list and KPI cards were recomputed, and the run checks that the search leaves one record in ' +
+      'eight. The records are written straight into the `dossiers_transit` table (ten years of files, ' +
+      'varied importers, statuses and dates); one untimed opening first lets the application rebuild ' +
+      'the side data of a table written behind its back. Reproduce with `make bench` or ' +
+      '`scripts/bench.d/workspace.sh` (`BENCH_RUNS` sets the number of runs, `BENCH_SIZES` the sizes).',
     MARKERS.end,
   ].join('\n');
 }
 
 async function main(): Promise<void> {
   const { values } = parseArgs({
-    options: { output: { type: 'string' }, runs: { type: 'string', default: '5' } },
+    options: {
+      output: { type: 'string' },
+      runs: { type: 'string', default: '5' },
+      sizes: { type: 'string', default: '10000,100000' },
+    },
   });
-  const usage = 'usage: workspace.js --output <file.md> [--runs N]';
+  const usage = 'usage: workspace.js --output <file.md> [--runs N] [--sizes 10000,100000]';
   const runCount = runCountOf(values.runs, usage);
+  const sizes = (values.sizes ?? '').split(',').map((size) => runCountOf(size, usage));
   if (!values.output) throw new Error(usage);
   const host = await startHost();
-  const browser = await chromium.launch({ ...chromiumLaunchOptions, headless: true });
+  const browser = await chromium.launch({
+    ...chromiumLaunchOptions,
+    args: [...chromiumLaunchOptions.args, '--enable-precise-memory-info', '--js-flags=--expose-gc'],
+    headless: true,
+  });
   try {
     const page = await browser.newPage({ viewport: viewports.desktop, locale: 'fr-FR' });
     await page.goto(host.url);
     await new AssistantPage(page).createOwner('482915', 'gerant');
     await lockButton(page).waitFor();
-    await seedImportFiles(page, RECORDS);
-    const loadBefore = loadavg()[0] ?? 0;
-    const runs: RunFigures[] = [];
-    for (let run = 1; run <= runCount; run += 1) {
-      const figures = await oneRun(page);
-      runs.push(figures);
-      console.log(
-        `run ${run}/${runCount}: open ${formatMs(figures.openMs)} ms, keystrokes ` +
-          figures.keystrokeMs.map((ms) => formatMs(ms)).join(' / ') +
-          ' ms',
-      );
+    const bySize = new Map<number, RunFigures[]>();
+    for (const total of sizes) {
+      await seedImportFiles(page, total);
+      await page.reload();
+      await page.getByTestId('nav-module1').waitFor({ timeout: 600_000 });
+      await timeOpening(page, total);
+      const runs: RunFigures[] = [];
+      for (let run = 1; run <= runCount; run += 1) {
+        const figures = await oneRun(page, total);
+        runs.push(figures);
+        console.log(
+          `${total} records, run ${run}/${runCount} (load ${figures.load.toFixed(1)}): first rows ` +
+            `${formatMs(figures.openMs)} ms, final ${formatMs(figures.finalMs)} ms, longest task ` +
+            `${formatMs(figures.longestTaskMs)} ms, heap ${figures.heapMb.toFixed(0)} MB, keystrokes ` +
+            figures.keystrokeMs.map((ms) => formatMs(ms)).join(' / ') +
+            ' ms',
+        );
+      }
+      bySize.set(total, runs);
     }
-    const text = section(runs, {
-      chromiumVersion: browser.version(),
-      loadBefore,
-      loadAfter: loadavg()[0] ?? 0,
-    });
+    const text = section(bySize, browser.version(), runCount);
     writeSection(values.output, text, MARKERS);
     console.log(text);
   } finally {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Module workspace benchmark: 10,000 import files in Debian's Chromium against `quaivex --headless`
+# Module workspace benchmark: 10,000 and 100,000 import files in Debian's Chromium against `quaivex --headless`
 # (build/host/quaivex, built by `make build`). The driver (e2e/bench) is type-checked and compiled into
 # a temporary folder; the figures go to this benchmark's section of docs/benchmarks.md. BENCH_RUNS sets
 # the number of runs (default 5).
@@ -14,4 +14,5 @@ node_modules/.bin/tsc -p e2e/bench/tsconfig.json --outDir "$work/driver"
 echo '{ "type": "module" }' >"$work/driver/package.json"
 ln -s "$PWD/node_modules" "$work/node_modules"
 
-QUAIVEX_BIN="$PWD/build/host/quaivex" node "$work/driver/e2e/bench/workspace.js" --output docs/benchmarks.md --runs "${BENCH_RUNS:-5}"
+QUAIVEX_BIN="$PWD/build/host/quaivex" node "$work/driver/e2e/bench/workspace.js" --output docs/benchmarks.md \
+  --runs "${BENCH_RUNS:-5}" --sizes "${BENCH_SIZES:-10000,100000}"
