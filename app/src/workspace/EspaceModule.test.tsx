@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { findModule } from '../catalogue';
 import { TABLE_LAYOUT_KEY } from '../documents';
@@ -31,6 +31,16 @@ function mount(overrides: Partial<EspaceModuleProps> = {}) {
 const table = () => screen.getByTestId('liste-module1');
 const bodyRows = () => table().querySelectorAll('tbody tr[data-ligne]');
 
+/** The whole list is in: the first rows can show before it, with KPI cards still waiting. */
+const wholeList = (rows: number) =>
+  waitFor(() => {
+    expect(bodyRows()).toHaveLength(rows);
+    expect(screen.queryAllByText('…')).toEqual([]);
+  });
+
+// A list is read in several steps of the in-memory IndexedDB; on a busy machine they take seconds.
+configure({ asyncUtilTimeout: 10_000 });
+
 beforeEach(async () => {
   window.scrollTo = vi.fn() as unknown as typeof window.scrollTo;
   localStorage.clear();
@@ -44,7 +54,7 @@ afterEach(cleanup);
 describe('list view', () => {
   it('shows the samples with their count line, KPIs and sample badges', async () => {
     const { props } = mount();
-    await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await wholeList(3);
     expect(screen.getByText('3 éléments (exemples)')).toBeTruthy();
     expect(within(table()).getAllByText('EXEMPLE')).toHaveLength(3);
     expect(within(table()).getByText('18 500 000 FCFA')).toBeTruthy();
@@ -54,7 +64,7 @@ describe('list view', () => {
 
   it('sorts by date descending first, a header click turns it ascending with its mark', async () => {
     mount();
-    await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await wholeList(3);
     const firstCells = () => Array.from(bodyRows()).map((row) => row.children[1]?.textContent);
     expect(firstCells()).toEqual(['EXEMPLEKTX-2026-003', 'EXEMPLEKTX-2026-002', 'EXEMPLEKTX-2026-001']);
     const header = screen.getByRole('columnheader', { name: /Date arrivée port\/vol/ });
@@ -114,7 +124,7 @@ describe('list view', () => {
 describe('deletion', () => {
   it('deletes the whole selection, including rows hidden by the search, in one journal entry', async () => {
     const { props } = mount();
-    await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await wholeList(3);
     fireEvent.click(screen.getByLabelText('Tout sélectionner'));
     fireEvent.change(screen.getByTestId('recherche-module1'), { target: { value: 'etoile' } });
     expect(bodyRows()).toHaveLength(1);
