@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
-import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { findModule } from '../../catalogue';
 import type { FichierARemettre } from '../../platform/fileHandOff';
@@ -53,10 +53,20 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
+/** The whole list is in: the first rows can show before it, with KPI cards still waiting. */
+const wholeList = (rows: number) =>
+  waitFor(() => {
+    expect(bodyRows()).toHaveLength(rows);
+    expect(screen.queryAllByText('…')).toEqual([]);
+  });
+
+// A list is read in several steps of the in-memory IndexedDB; on a busy machine they take seconds.
+configure({ asyncUtilTimeout: 10_000 });
+
 describe('CSV tools', () => {
   it('exports the visible list only, and is disabled when the search leaves nothing', async () => {
     mount();
-    await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await wholeList(3);
     fireEvent.change(screen.getByTestId('recherche-module1'), { target: { value: 'espoir' } });
     fireEvent.click(screen.getByTestId('exporter-csv-module1'));
     await waitFor(() =>
@@ -74,7 +84,7 @@ describe('CSV tools', () => {
 
   it('imports a chosen file, resets the chooser, reloads the list and tells the shell', async () => {
     const { props } = mount();
-    await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await wholeList(3);
     const input = screen.getByTestId('input-importer-csv-module1') as HTMLInputElement;
     const fichier = new File(
       ['\uFEFFClient importateur;Valeur CAF\r\nSociété Neuve;1 250\r\nAutre;9'],
@@ -95,7 +105,7 @@ describe('CSV tools', () => {
 
   it('shows the reason and writes nothing for a file without data lines', async () => {
     const { props } = mount();
-    await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await wholeList(3);
     const fichier = new File(['Client importateur;Valeur CAF\r\n\r\n'], 'vide.csv');
     fireEvent.change(screen.getByTestId('input-importer-csv-module1'), { target: { files: [fichier] } });
     await waitFor(() => expect(message()).toBe('Le fichier CSV ne contient aucune donnée à importer.'));
@@ -104,7 +114,7 @@ describe('CSV tools', () => {
 
   it('offers no import to a reader, but the export', async () => {
     mount({ role: 'lecteur' });
-    await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await wholeList(3);
     expect(screen.queryByTestId('importer-csv-module1')).toBeNull();
     expect(screen.getByTestId('exporter-csv-module1')).toBeTruthy();
   });
@@ -114,7 +124,7 @@ describe('WhatsApp on the record view', () => {
   it('opens WhatsApp with the record summary and says so', async () => {
     const open = vi.spyOn(window, 'open').mockReturnValue(null);
     mount();
-    await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await wholeList(3);
     fireEvent.click(within(screen.getByTestId('liste-module1')).getAllByText('Ouvrir')[0]!);
     fireEvent.click(screen.getByTestId('whatsapp-fiche-module1'));
     await waitFor(() => expect(message()).toBe('WhatsApp ouvert avec le récapitulatif de la fiche.'));
