@@ -13,7 +13,7 @@ import {
 } from '../store';
 import type { LocalStore, StoredRecord } from '../store';
 import { readJournal } from '../store/journal/journal';
-import { manualClock, openFreshStore } from '../store/testing';
+import { listSideData, manualClock, openFreshStore } from '../store/testing';
 import { exportPackage, importPackage, resolvePackageConflict } from './packageStore';
 import type { SyncPackage } from './syncPackage';
 
@@ -360,5 +360,31 @@ describe('settling a package conflict', () => {
       'proprietaire',
     );
     expect(version).toBe(2);
+  });
+});
+
+describe("the lists' side data", () => {
+  it('stays exact through an import (additions, replacements, deletions) and a resolved conflict', async () => {
+    const { a, b } = await twoDevices();
+    await saveRecord(a, DOSSIERS, { id: 'd1', date_arrivee: '01/02/2026' }, 'awa');
+    await saveRecord(a, DOSSIERS, { id: 'd2' }, 'awa');
+    await saveRecord(a, CAISSE, { id: 'c1', libelle_operation: 'A' }, 'awa');
+    await copyAll(a, b);
+    await saveRecord(a, DOSSIERS, { id: 'd1', date_arrivee: '05/12/2026' }, 'awa');
+    await saveRecord(a, DOSSIERS, { id: 'd9', est_exemple: true }, 'awa');
+    await deleteRecords(a, DOSSIERS, ['d2'], 'awa');
+    await saveRecord(a, CAISSE, { id: 'c1', libelle_operation: 'B' }, 'awa');
+    await saveRecord(b, CAISSE, { id: 'c1', libelle_operation: 'C' }, 'ben');
+
+    const result = await importPackage(b, await packageOf(a), 'ben');
+    expect(result).toMatchObject({ ajoutes: 1, misAJour: 1, supprimes: 1 });
+    expect(result.conflits).toHaveLength(1);
+    const afterImport = await listSideData(b);
+    expect(afterImport.actual).toEqual(afterImport.expected);
+
+    await resolvePackageConflict(b, result.conflits[0]!, 'distant', 'ben');
+    const afterResolution = await listSideData(b);
+    expect(afterResolution.actual).toEqual(afterResolution.expected);
+    expect(afterResolution.actual.find((entry) => entry.id === 'd1')?.tri).toBe('2026-12-05');
   });
 });

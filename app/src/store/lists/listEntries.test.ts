@@ -1,7 +1,7 @@
 import { IDBFactory } from 'fake-indexeddb';
 import { openDB } from 'idb';
 import { describe, expect, it } from 'vitest';
-import { catalogue, findModule, findModuleByTable } from '../../catalogue';
+import { catalogue, findModule } from '../../catalogue';
 import { writeRecordsAsIs, readTable } from '../access';
 import { restorePayload } from '../backup/restore';
 import { inTransaction, openLocalStore } from '../database';
@@ -10,10 +10,9 @@ import { deleteRecords, saveRecord } from '../records/recordWrites';
 import { clearSamples, loadSamples } from '../records/samples';
 import { applyTombstones } from '../records/tombstones';
 import { databaseName, storeLayouts } from '../schema';
-import { manualClock, openFreshStore } from '../testing';
+import { listSideData, manualClock, openFreshStore } from '../testing';
 import type { StoredRecord } from '../types';
 import { LIST_STORE, listEntryOf, tableRange } from './listEntries';
-import type { ListEntry } from './listEntries';
 import { countModuleRecords } from './listReads';
 
 const TABLES = catalogue.map((module) => module.table);
@@ -28,20 +27,8 @@ const stored = (id: string, values: Record<string, unknown> = {}): StoredRecord 
   ...values,
 });
 
-/** The side entries every record of every table should have, against those stored. */
-async function sideData(store: LocalStore) {
-  const expected: ListEntry[] = [];
-  for (const table of TABLES) {
-    const module = findModuleByTable(table)!;
-    expected.push(...(await readTable(store, table)).map((record) => listEntryOf(module, record)));
-  }
-  const actual = (await store.db.getAll(LIST_STORE)) as ListEntry[];
-  const order = (a: ListEntry, b: ListEntry) => indexedDB.cmp([a.table, a.id], [b.table, b.id]);
-  return { expected: expected.sort(order), actual };
-}
-
 async function expectExactSideData(store: LocalStore): Promise<void> {
-  const { expected, actual } = await sideData(store);
+  const { expected, actual } = await listSideData(store);
   expect(actual).toEqual(expected);
 }
 
@@ -116,13 +103,13 @@ describe('side data of the lists', () => {
 
   it('a write that fails leaves neither the records nor the side data changed', async () => {
     const store = await mixedStore();
-    const before = await sideData(store);
+    const before = await listSideData(store);
     await expect(
       writeRecordsAsIs(store, 'dossiers_transit', [stored('ok'), { numero: 1 } as unknown as StoredRecord], {
         replaceAll: true,
       }),
     ).rejects.toThrow();
-    expect((await sideData(store)).actual).toEqual(before.actual);
+    expect((await listSideData(store)).actual).toEqual(before.actual);
     await expectExactSideData(store);
   });
 
