@@ -250,9 +250,10 @@ describe('the owner shares its data with a collaborator', () => {
   it('stops sharing', async () => {
     await team.toggle.click();
     await team.badge.filter({ hasText: 'Serveur Wi-Fi arrêté' }).waitFor();
-    expect(await team.message.textContent()).toBe(
-      'Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.',
-    );
+    // The badge follows the host's state, the message line the end of the action: either may come first.
+    await expect
+      .poll(() => team.message.textContent())
+      .toBe('Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.');
     expect(await team.devices.count()).toBe(0);
     expect((await journal(page)).at(-1)).toMatchObject({ action: 'ARRET_WIFI_LOCAL', cible: 'serveur_lan' });
   });
