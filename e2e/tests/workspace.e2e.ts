@@ -277,8 +277,9 @@ describe('module list reloads on a phone', () => {
     expect(await page.evaluate(() => (window as Window & { chargementVu?: boolean }).chargementVu)).toBe(
       true,
     );
-    // The row under the deleted one took its place: the list did not move under the user's eyes.
-    await expect.poll(referenceAt400).toBe(next);
+    // The row under the deleted one took its place: the list did not move under the user's eyes. Rows
+    // below the first screen come with the rest of the table, after the first rows are painted.
+    await expect.poll(referenceAt400, { timeout: 10_000 }).toBe(next);
     expect(await page.evaluate(() => window.scrollY)).toBeGreaterThanOrEqual(700);
   });
 });
