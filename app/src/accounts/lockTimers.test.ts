@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Mock } from 'vitest';
 import { watchForLocks } from './lockTimers';
-import type { LockWatchEnvironment } from './lockTimers';
+import type { IdleWatchEnvironment as LockWatchEnvironment } from '../platform/idleWatch';
 
 const MINUTE = 60_000;
 const INACTIVITY = "Verrouillage automatique après 15 minutes d'inactivité.";
