@@ -5,14 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-node_modules/.bin/tsc --noEmit -p app/bench/tsconfig.json
-node_modules/.bin/vite build --config app/bench/vite.config.ts --outDir "$work/page"
-node_modules/.bin/tsc -p e2e/bench/tsconfig.json --outDir "$work/driver"
-# The driver is an ES module and finds playwright-core through the project's node_modules.
-echo '{ "type": "module" }' >"$work/driver/package.json"
-ln -s "$PWD/node_modules" "$work/node_modules"
+source scripts/lib/bench.sh
+build_bench_page
+build_bench_driver
 
 node "$work/driver/e2e/bench/backup.js" --page "$work/page" --output docs/benchmarks.md --runs "${BENCH_RUNS:-3}"

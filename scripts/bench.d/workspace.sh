@@ -6,13 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-node_modules/.bin/tsc -p e2e/bench/tsconfig.json --outDir "$work/driver"
-# The driver is an ES module and finds playwright-core through the project's node_modules.
-echo '{ "type": "module" }' >"$work/driver/package.json"
-ln -s "$PWD/node_modules" "$work/node_modules"
+source scripts/lib/bench.sh
+build_bench_driver
 
 QUAIVEX_BIN="$PWD/build/host/quaivex" node "$work/driver/e2e/bench/workspace.js" --output docs/benchmarks.md \
   --runs "${BENCH_RUNS:-5}" --sizes "${BENCH_SIZES:-10000,100000}"
