@@ -3,7 +3,7 @@
 // this device (off the page's thread when the browser has no WebCrypto) while a progress state shows.
 
 import { useState } from 'react';
-import type { FormEvent, ReactNode } from 'react';
+import type { FormEvent } from 'react';
 import { credentialDigests, keepPinDigits } from '../../accounts';
 import type { CredentialRequest } from '../../accounts';
 import { application } from '../../catalogue';
@@ -14,6 +14,7 @@ import type { CompteVise, Connexion, EtapeConnexion, SaisieConnexion } from './j
 import { wifiApi } from './wifiApi';
 import type { WifiApi } from './wifiApi';
 import './secondary.css';
+import { ChampLibelle } from '../../ui/ChampLibelle';
 
 export interface EcranRejoindreEquipeProps {
   /** The owner's organisation name, as the server's info route reported it; "" when none. */
@@ -169,7 +170,7 @@ export function EcranRejoindreEquipe(props: EcranRejoindreEquipeProps) {
               Saisissez le code d'invitation à 6 chiffres (valable 15 minutes) communiqué par le Propriétaire
               de l'appareil maître.
             </p>
-            <Champ id="rejoindre-code" libelle="Code d'invitation à 6 chiffres *">
+            <ChampLibelle id="rejoindre-code" libelle="Code d'invitation à 6 chiffres *">
               <input
                 id="rejoindre-code"
                 data-testid="rejoindre-code"
@@ -181,7 +182,7 @@ export function EcranRejoindreEquipe(props: EcranRejoindreEquipeProps) {
                 value={code}
                 onChange={(event) => setCode(onlyDigits(event.target.value))}
               />
-            </Champ>
+            </ChampLibelle>
             <Erreur texte={erreur} />
             <button
               type="submit"
@@ -198,7 +199,7 @@ export function EcranRejoindreEquipe(props: EcranRejoindreEquipeProps) {
             {nomConnu ? (
               <p className="korvel-rejoindre-collaborateur">{`Collaborateur : ${nomConnu}`}</p>
             ) : null}
-            <Champ id="rejoindre-identifiant" libelle="Identifiant collaborateur *">
+            <ChampLibelle id="rejoindre-identifiant" libelle="Identifiant collaborateur *">
               <input
                 id="rejoindre-identifiant"
                 data-testid="rejoindre-identifiant"
@@ -209,9 +210,9 @@ export function EcranRejoindreEquipe(props: EcranRejoindreEquipeProps) {
                 value={saisie.identifiant}
                 onChange={(event) => changer('identifiant', event.target.value)}
               />
-            </Champ>
+            </ChampLibelle>
             {compte.aMotDePasse ? (
-              <Champ
+              <ChampLibelle
                 id="rejoindre-mdp"
                 libelle={
                   premier ? 'Mot de passe initial (remis par le Propriétaire) *' : 'Mot de passe personnel *'
@@ -225,9 +226,9 @@ export function EcranRejoindreEquipe(props: EcranRejoindreEquipeProps) {
                   value={saisie.motDePasse}
                   onChange={(event) => changer('motDePasse', event.target.value)}
                 />
-              </Champ>
+              </ChampLibelle>
             ) : null}
-            <Champ
+            <ChampLibelle
               id="rejoindre-pin"
               libelle={premier ? 'Code PIN initial à 6 chiffres *' : 'Code PIN personnel à 6 chiffres *'}
             >
@@ -241,11 +242,11 @@ export function EcranRejoindreEquipe(props: EcranRejoindreEquipeProps) {
                 value={saisie.pin}
                 onChange={(event) => changer('pin', keepPinDigits(event.target.value))}
               />
-            </Champ>
+            </ChampLibelle>
             {premier ? (
               <fieldset className="korvel-rejoindre-premier-acces" data-testid="bloc-premier-acces">
                 <legend>Premier accès — Personnalisation obligatoire</legend>
-                <Champ id="rejoindre-nouveau-mdp" libelle="Nouveau mot de passe personnel (6+ car.) *">
+                <ChampLibelle id="rejoindre-nouveau-mdp" libelle="Nouveau mot de passe personnel (6+ car.) *">
                   <input
                     id="rejoindre-nouveau-mdp"
                     data-testid="rejoindre-nouveau-mdp"
@@ -254,8 +255,8 @@ export function EcranRejoindreEquipe(props: EcranRejoindreEquipeProps) {
                     value={saisie.nouveauMotDePasse}
                     onChange={(event) => changer('nouveauMotDePasse', event.target.value)}
                   />
-                </Champ>
-                <Champ id="rejoindre-confirmation-mdp" libelle="Confirmer le nouveau mot de passe *">
+                </ChampLibelle>
+                <ChampLibelle id="rejoindre-confirmation-mdp" libelle="Confirmer le nouveau mot de passe *">
                   <input
                     id="rejoindre-confirmation-mdp"
                     data-testid="rejoindre-confirmation-mdp"
@@ -264,8 +265,8 @@ export function EcranRejoindreEquipe(props: EcranRejoindreEquipeProps) {
                     value={saisie.confirmationMotDePasse}
                     onChange={(event) => changer('confirmationMotDePasse', event.target.value)}
                   />
-                </Champ>
-                <Champ id="rejoindre-nouveau-pin" libelle="Nouveau PIN (6 chiffres) *">
+                </ChampLibelle>
+                <ChampLibelle id="rejoindre-nouveau-pin" libelle="Nouveau PIN (6 chiffres) *">
                   <input
                     id="rejoindre-nouveau-pin"
                     data-testid="rejoindre-nouveau-pin"
@@ -275,8 +276,8 @@ export function EcranRejoindreEquipe(props: EcranRejoindreEquipeProps) {
                     value={saisie.nouveauPin}
                     onChange={(event) => changer('nouveauPin', keepPinDigits(event.target.value))}
                   />
-                </Champ>
-                <Champ id="rejoindre-confirmation-pin" libelle="Confirmer le nouveau PIN *">
+                </ChampLibelle>
+                <ChampLibelle id="rejoindre-confirmation-pin" libelle="Confirmer le nouveau PIN *">
                   <input
                     id="rejoindre-confirmation-pin"
                     data-testid="rejoindre-confirmation-pin"
@@ -286,7 +287,7 @@ export function EcranRejoindreEquipe(props: EcranRejoindreEquipeProps) {
                     value={saisie.confirmationPin}
                     onChange={(event) => changer('confirmationPin', keepPinDigits(event.target.value))}
                   />
-                </Champ>
+                </ChampLibelle>
               </fieldset>
             ) : null}
             {etape ? (
@@ -315,15 +316,6 @@ export function EcranRejoindreEquipe(props: EcranRejoindreEquipeProps) {
         )}
       </div>
     </main>
-  );
-}
-
-function Champ({ id, libelle, children }: { id: string; libelle: string; children: ReactNode }) {
-  return (
-    <div className="korvel-champ">
-      <label htmlFor={id}>{libelle}</label>
-      {children}
-    </div>
   );
 }
 

@@ -10,6 +10,7 @@ import {
 } from '../../../accounts';
 import type { CollaboratorInput } from '../../../accounts';
 import { Icone } from '../../../ui/Icone';
+import { ChampLibelle } from '../../../ui/ChampLibelle';
 
 export interface CarteCreationProps {
   telephoneInitial: string;
@@ -66,7 +67,7 @@ export function CarteCreation({
         Créer un collaborateur & générer son invitation (15 min)
       </h2>
       <form className="korvel-equipe-grille" onSubmit={(event) => void soumettre(event)}>
-        <Champ id="collab-nom" libelle="Nom complet *">
+        <ChampLibelle id="collab-nom" libelle="Nom complet *">
           <input
             id="collab-nom"
             data-testid="input-collab-nom"
@@ -74,8 +75,8 @@ export function CarteCreation({
             value={nomComplet}
             onChange={(e) => setNomComplet(e.target.value)}
           />
-        </Champ>
-        <Champ id="collab-identifiant" libelle="Identifiant *">
+        </ChampLibelle>
+        <ChampLibelle id="collab-identifiant" libelle="Identifiant *">
           <input
             id="collab-identifiant"
             data-testid="input-collab-identifiant"
@@ -84,8 +85,8 @@ export function CarteCreation({
             value={identifiant}
             onChange={(e) => setIdentifiant(e.target.value)}
           />
-        </Champ>
-        <Champ id="collab-mdp" libelle="Mot de passe *">
+        </ChampLibelle>
+        <ChampLibelle id="collab-mdp" libelle="Mot de passe *">
           <input
             id="collab-mdp"
             type="password"
@@ -95,8 +96,8 @@ export function CarteCreation({
             value={motDePasse}
             onChange={(e) => setMotDePasse(e.target.value)}
           />
-        </Champ>
-        <Champ id="collab-pin" libelle="PIN (6 chiffres) *">
+        </ChampLibelle>
+        <ChampLibelle id="collab-pin" libelle="PIN (6 chiffres) *">
           <input
             id="collab-pin"
             type="password"
@@ -107,8 +108,8 @@ export function CarteCreation({
             value={pin}
             onChange={(e) => setPin(keepPinDigits(e.target.value))}
           />
-        </Champ>
-        <Champ id="collab-role" libelle="Rôle">
+        </ChampLibelle>
+        <ChampLibelle id="collab-role" libelle="Rôle">
           <select
             id="collab-role"
             data-testid="select-collab-role"
@@ -121,8 +122,8 @@ export function CarteCreation({
               </option>
             ))}
           </select>
-        </Champ>
-        <Champ id="collab-whatsapp" libelle="N° WhatsApp">
+        </ChampLibelle>
+        <ChampLibelle id="collab-whatsapp" libelle="N° WhatsApp">
           <input
             id="collab-whatsapp"
             type="tel"
@@ -130,15 +131,15 @@ export function CarteCreation({
             value={telephone}
             onChange={(e) => setTelephone(e.target.value)}
           />
-        </Champ>
-        <Champ id="collab-wifi" libelle="Nom Wi-Fi">
+        </ChampLibelle>
+        <ChampLibelle id="collab-wifi" libelle="Nom Wi-Fi">
           <input
             id="collab-wifi"
             data-testid="input-collab-wifi"
             value={nomWifi}
             onChange={(e) => onNomWifi(e.target.value)}
           />
-        </Champ>
+        </ChampLibelle>
         <div className="korvel-equipe-large">
           <button
             type="submit"
@@ -153,14 +154,5 @@ export function CarteCreation({
       </form>
       {children}
     </section>
-  );
-}
-
-function Champ({ id, libelle, children }: { id: string; libelle: string; children: ReactNode }) {
-  return (
-    <div className="korvel-champ">
-      <label htmlFor={id}>{libelle}</label>
-      {children}
-    </div>
   );
 }
