@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import {
   readMeta,
   readParametre,
@@ -11,7 +11,7 @@ import {
 import { readJournal } from './journal/journal';
 import { readTombstones } from './records/tombstones';
 import { UnknownTableError } from './schema';
-import { openFreshStore } from './testing';
+import { listSideData, openFreshStore } from './testing';
 import type { StoredRecord } from './types';
 
 const asIs = (id: string, version: number): StoredRecord => ({
@@ -61,5 +61,37 @@ describe('plain access', () => {
       UnknownTableError,
     );
     expect(await store.db.count('comptes')).toBe(0);
+  });
+
+  describe('a write refused once queued', () => {
+    afterEach(() => {
+      vi.restoreAllMocks();
+    });
+
+    // Requests to the record table and the side data alternate: record a, side a, record b, side b.
+    it.each([
+      ['the first request, reported through the abort of the later ones', 1],
+      ['the last request itself', 4],
+    ])('rejects with the refusal of %s and changes nothing', async (_label, refused) => {
+      const store = await openFreshStore();
+      await writeRecordsAsIs(store, 'caisse_transit', [asIs('a', 1), asIs('b', 1)]);
+      const before = { records: await readTable(store, 'caisse_transit'), side: await listSideData(store) };
+      const put = IDBObjectStore.prototype.put;
+      let requests = 0;
+      vi.spyOn(IDBObjectStore.prototype, 'put').mockImplementation(function (this: IDBObjectStore, ...args) {
+        requests += 1;
+        // Adding a key already stored fails only when the request runs, not when it is made.
+        return requests === refused ? this.add(...args) : put.apply(this, args);
+      });
+
+      await expect(
+        writeRecordsAsIs(store, 'caisse_transit', [asIs('a', 2), asIs('b', 2)]),
+      ).rejects.toMatchObject({ name: 'ConstraintError' });
+
+      vi.restoreAllMocks();
+      expect(requests).toBe(4);
+      expect(await readTable(store, 'caisse_transit')).toEqual(before.records);
+      expect(await listSideData(store)).toEqual(before.side);
+    });
   });
 });

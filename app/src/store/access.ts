@@ -4,7 +4,7 @@
 import { noteCommittedWrite } from './changeMarker';
 import { inTransaction } from './database';
 import type { LocalStore, WriteTransaction } from './database';
-import { clearTableIn, queuePut } from './lists/tableWrites';
+import { clearTableIn, putRecordsIn } from './lists/tableWrites';
 import { STORES, requireModuleTable } from './schema';
 import type { KeyedEntry, StoredRecord } from './types';
 
@@ -65,16 +65,7 @@ export async function writeRecordsAsIsInTransaction(
 ): Promise<void> {
   requireModuleTable(table);
   if (options.replaceAll) await clearTableIn(tx, table);
-  const pending: Promise<unknown>[] = [];
-  try {
-    for (const record of records) pending.push(...queuePut(tx, table, record));
-  } catch (error) {
-    // A record the store refuses outright (no `id`, not an object) aborts the whole write; the writes
-    // already queued then fail with the transaction and must not surface as unhandled.
-    for (const write of pending) write.catch(() => undefined);
-    throw error;
-  }
-  await Promise.all(pending);
+  await putRecordsIn(tx, table, records);
 }
 
 /** Writes records of a module table exactly as given, in a transaction of their own. */

@@ -157,6 +157,15 @@ describe('backup payload and file', () => {
       '{"sel": [9], "sel": [1, 2], "iv": [1], "donnees": [1], "iterations": 7}',
     ],
     ['an escaped member name', '{"s\\u0065l": [4], "iv": [1], "donnees": [1]}'],
+    ['empty lists holding spaces', '{"sel": [ ], "iv": [\n], "donnees": [\t]}'],
+    [
+      "lists longer than the reader's first buffer, two-space indented",
+      JSON.stringify(
+        { sel: [0], iv: [10, 100], donnees: Array.from({ length: 5000 }, (_, i) => (i * 31) % 256) },
+        null,
+        2,
+      ),
+    ],
   ])('reads the bytes of a file as JSON.parse reads its text, with %s', (_label, text) => {
     const reference = JSON.parse(text.replace(/^\uFEFF/, '')) as {
       sel: number[];

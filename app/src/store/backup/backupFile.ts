@@ -33,16 +33,20 @@ export function backupFileName(exportMs: number): string {
 
 const encoder = new TextEncoder();
 
-// "    N" for each byte value: the indentation of an element of a member list, then its digits.
-const ELEMENTS = Array.from({ length: 256 }, (_, value) => encoder.encode(`    ${value}`));
+const SPACE = 0x20;
 const COMMA = 0x2c;
 const NEWLINE = 0x0a;
+const DIGIT_0 = 0x30;
+/** "    N": the indentation of an element of a member list, before its digits. */
+const ELEMENT_INDENT = 4;
+/** ",\n" between two elements. */
 const ELEMENT_END_LENGTH = 2;
+const DIGIT_COUNTS = Uint8Array.from({ length: 256 }, (_, value) => (value < 10 ? 1 : value < 100 ? 2 : 3));
 
 function listLength(bytes: Uint8Array): number {
-  let length = Math.max(bytes.length - 1, 0) * ELEMENT_END_LENGTH;
-  for (const value of bytes) length += ELEMENTS[value]!.length;
-  return length;
+  let digits = 0;
+  for (let index = 0; index < bytes.length; index += 1) digits += DIGIT_COUNTS[bytes[index]!]!;
+  return digits + bytes.length * ELEMENT_INDENT + Math.max(bytes.length - 1, 0) * ELEMENT_END_LENGTH;
 }
 
 /**
@@ -79,7 +83,7 @@ export function backupFileBytes(sealed: SealedBackup): Uint8Array<ArrayBuffer> {
   put(head);
   for (const part of parts) {
     put(part.open);
-    // Byte by byte rather than `set`: the pieces are a few bytes long and there are millions of them.
+    // Digit by digit in one flat loop: there is one element per byte of the encrypted payload.
     const { bytes } = part;
     for (let index = 0; index < bytes.length; index += 1) {
       if (index > 0) {
@@ -87,9 +91,22 @@ export function backupFileBytes(sealed: SealedBackup): Uint8Array<ArrayBuffer> {
         out[at + 1] = NEWLINE;
         at += 2;
       }
-      const element = ELEMENTS[bytes[index]!]!;
-      for (let k = 0; k < element.length; k += 1) out[at + k] = element[k]!;
-      at += element.length;
+      out[at] = SPACE;
+      out[at + 1] = SPACE;
+      out[at + 2] = SPACE;
+      out[at + 3] = SPACE;
+      at += ELEMENT_INDENT;
+      const value = bytes[index]!;
+      if (value >= 100) {
+        out[at] = DIGIT_0 + Math.floor(value / 100);
+        out[at + 1] = DIGIT_0 + (Math.floor(value / 10) % 10);
+        at += 2;
+      } else if (value >= 10) {
+        out[at] = DIGIT_0 + Math.floor(value / 10);
+        at += 1;
+      }
+      out[at] = DIGIT_0 + (value % 10);
+      at += 1;
     }
     put(part.close);
   }

@@ -32,10 +32,6 @@ function isSpace(byte: number | undefined): boolean {
   return byte === SPACE || byte === TAB || byte === LF || byte === CR;
 }
 
-function isDigit(byte: number | undefined): byte is number {
-  return byte !== undefined && byte >= DIGIT_0 && byte <= DIGIT_9;
-}
-
 class Reader {
   at = 0;
   constructor(readonly bytes: Uint8Array) {}
@@ -100,32 +96,32 @@ class Reader {
 
   /**
    * A list of whole numbers from 0 to 255 written as plain digits, read into bytes; undefined (the
-   * position unchanged) when the list is written any other way.
+   * position unchanged) when the list is written any other way. One flat loop without calls: it runs
+   * once per byte of a file of tens of megabytes.
    */
   plainByteList(): Uint8Array | undefined {
     const { bytes } = this;
+    const end = bytes.length;
     let at = this.at + 1;
     let out = new Uint8Array(1024);
     let count = 0;
-    const skip = () => {
-      while (isSpace(bytes[at])) at += 1;
-    };
-    skip();
-    if (bytes[at] === CLOSE_BRACKET) {
+    let byte = at < end ? bytes[at]! : -1;
+    while (byte === SPACE || byte === LF || byte === TAB || byte === CR) byte = ++at < end ? bytes[at]! : -1;
+    if (byte === CLOSE_BRACKET) {
       this.at = at + 1;
       return out.subarray(0, 0);
     }
     for (;;) {
-      skip();
-      const first = bytes[at];
-      if (!isDigit(first)) return undefined;
-      let value = first - DIGIT_0;
-      at += 1;
+      while (byte === SPACE || byte === LF || byte === TAB || byte === CR)
+        byte = ++at < end ? bytes[at]! : -1;
+      let value = byte - DIGIT_0;
+      if (value < 0 || value > 9) return undefined;
+      byte = ++at < end ? bytes[at]! : -1;
       if (value !== 0) {
-        while (isDigit(bytes[at])) {
-          value = value * 10 + (bytes[at]! - DIGIT_0);
-          at += 1;
+        while (byte >= DIGIT_0 && byte <= DIGIT_9) {
+          value = value * 10 + (byte - DIGIT_0);
           if (value > 255) return undefined;
+          byte = ++at < end ? bytes[at]! : -1;
         }
       }
       if (count === out.length) {
@@ -135,11 +131,12 @@ class Reader {
       }
       out[count] = value;
       count += 1;
-      skip();
-      const next = bytes[at];
+      while (byte === SPACE || byte === LF || byte === TAB || byte === CR)
+        byte = ++at < end ? bytes[at]! : -1;
       at += 1;
-      if (next === CLOSE_BRACKET) break;
-      if (next !== COMMA) return undefined;
+      if (byte === CLOSE_BRACKET) break;
+      if (byte !== COMMA) return undefined;
+      byte = at < end ? bytes[at]! : -1;
     }
     this.at = at;
     return out.slice(0, count);

@@ -2,6 +2,7 @@
 // transaction, which must cover the table and `ordre_listes` (`inTransaction` adds the latter to every
 // transaction over a module table), so the two can never disagree.
 
+import { unwrap } from 'idb';
 import type { WriteTransaction } from '../database';
 import type { StoredRecord } from '../types';
 import { LIST_STORE, listEntryOf, moduleOfTable, tableRange } from './listEntries';
@@ -19,6 +20,38 @@ export function queuePut(tx: WriteTransaction, table: string, record: StoredReco
     written.catch(() => undefined);
     throw error;
   }
+}
+
+/**
+ * Queues the writes of many records and their side entries, then waits once, for the last request:
+ * requests complete in order and a failed one aborts the transaction, so the last succeeding means all
+ * did. A promise and listeners per request cost more than the writes themselves on large tables. On
+ * failure the promise rejects with the error that aborted the transaction. Throws at once for a record
+ * the store refuses outright (no `id`, not an object), the requests already queued left to the caller's
+ * abort.
+ */
+export function putRecordsIn(
+  tx: WriteTransaction,
+  table: string,
+  records: readonly StoredRecord[],
+): Promise<void> {
+  const module = moduleOfTable(table);
+  const target = unwrap(tx.objectStore(table));
+  const side = unwrap(tx.objectStore(LIST_STORE));
+  let last: IDBRequest | undefined;
+  for (const record of records) {
+    target.put(record);
+    last = side.put(listEntryOf(module, record));
+  }
+  if (!last) return Promise.resolve();
+  // A failed request rejects the transaction's own promise at once, long before its owner awaits it.
+  tx.done.catch(() => undefined);
+  const request = last;
+  return new Promise((resolve, reject) => {
+    request.onsuccess = () => resolve();
+    // An earlier failure aborted the transaction and this request only reports the abort.
+    request.onerror = () => reject(request.transaction?.error ?? request.error);
+  });
 }
 
 export async function putRecordIn(tx: WriteTransaction, table: string, record: StoredRecord): Promise<void> {
