@@ -16,7 +16,8 @@ const MAY_IMPORT = {
   workspace: ['accounts', ...BELOW_SCREENS],
   team: ['accounts', ...BELOW_SCREENS],
   sync: ['team', ...BELOW_SCREENS],
-  shell: ['accounts', 'workspace', 'team', 'sync', ...BELOW_SCREENS],
+  training: BELOW_SCREENS,
+  shell: ['accounts', 'workspace', 'team', 'sync', 'training', ...BELOW_SCREENS],
 };
 const ROOT_FILES = ['App', 'main'];
 const DEEPEST_FOLDER = 6;

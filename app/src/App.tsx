@@ -116,7 +116,7 @@ function EtatsPrincipaux({ demarrage }: { demarrage: StartupResult }) {
       onStructureChange={setStructure}
       onVerrouiller={() => verrouiller(LOCK_REASONS.manuel)}
       modeFormation={modeFormation}
-      onActiverFormation={() => setModeFormation(true)}
+      onModeFormation={setModeFormation}
       memoire={memoire}
       partage={partage}
     />

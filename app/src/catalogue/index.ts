@@ -18,6 +18,7 @@ export type {
   SortDirection,
 } from './types';
 export { application } from './application';
+export { EDITEUR } from './editeur';
 export {
   catalogue,
   findModule,

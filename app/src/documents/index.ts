@@ -54,3 +54,4 @@ export { VisualiseurA4 } from './preview/VisualiseurA4';
 export { ApercuDocument } from './preview/ApercuDocument';
 export type { ApercuDocumentProps } from './preview/ApercuDocument';
 export type { VisualiseurA4Props } from './preview/VisualiseurA4';
+export * from './certificate';

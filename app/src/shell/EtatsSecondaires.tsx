@@ -72,7 +72,7 @@ export function EtatsSecondaires({ demarrage }: { demarrage: DemarrageSecondaire
       echangeExterne={echangeExterne}
       conflits={{ liste: etat.conflits, onResoudre: device.resoudreConflit, onFermer: device.fermerConflits }}
       modeFormation={modeFormation}
-      onActiverFormation={() => setModeFormation(true)}
+      onModeFormation={setModeFormation}
       memoire={memoire}
     />
   );

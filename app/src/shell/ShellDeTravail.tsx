@@ -10,6 +10,7 @@ import { catalogue, findModule } from '../catalogue';
 import { DialogueConflits } from '../team/conflicts';
 import type { ChoixConflit, Conflit } from '../team/conflicts';
 import type { OwnerSharing } from '../team/owner';
+import { BanniereFormation, EcranFormation } from '../training';
 import { BACK_MODULE_EVENT } from '../workspace';
 import type { VueModule } from '../workspace';
 import { DialogueSauvegarde } from './backup/DialogueSauvegarde';
@@ -59,12 +60,13 @@ import { EcranParametres } from './screens/parametres/EcranParametres';
 import type { ShellMemory } from './useShellMemory';
 import './shell.css';
 
-/** Screens whose content this build holds; the training screen comes with its own work. */
+/** Screens every device holds; the team screen is added only where the owner's sharing exists. */
 const ECRANS_PRESENTS: ReadonlySet<ScreenKey> = new Set<ScreenKey>([
   'accueil',
   'module',
   'parametres',
   'journal',
+  'formation',
   'aide',
   'apropos',
 ]);
@@ -106,8 +108,8 @@ export interface ShellDeTravailProps {
   conflits?: ConflitsShell;
   /** Module workspaces work on training records. */
   modeFormation?: boolean;
-  /** Turns training mode on, for the workspace's offer to practise on a module. */
-  onActiverFormation?: () => void;
+  /** Turns training mode on or off; on only from the training screen and the record form. */
+  onModeFormation?: (actif: boolean) => void;
   /** Counts and messages kept while the shell is unmounted by a lock. */
   memoire: ShellMemory;
   /** The owner's team sharing; absent on a collaborator's device. */
@@ -124,7 +126,7 @@ export function ShellDeTravail({
   echangeExterne,
   conflits,
   modeFormation = false,
-  onActiverFormation,
+  onModeFormation,
   memoire,
   partage,
 }: ShellDeTravailProps) {
@@ -172,6 +174,15 @@ export function ShellDeTravail({
     [naviguer],
   );
   const ouvrirModule = useCallback((moduleId: string) => naviguer({ type: 'module', moduleId }), [naviguer]);
+
+  // The workspace starts afresh on its list when the mode changes, dropping any open form.
+  const changerModeFormation = useCallback(
+    (actif: boolean) => {
+      update(setModuleView(setDirty(navRef.current, false), 'liste'));
+      onModeFormation?.(actif);
+    },
+    [update, onModeFormation],
+  );
 
   const verrouiller = useCallback(() => {
     update(closeMenus(navRef.current));
@@ -242,6 +253,7 @@ export function ShellDeTravail({
       data-historique={nav.historique.length}
     >
       {banniere}
+      {modeFormation ? <BanniereFormation onQuitter={() => changerModeFormation(false)} /> : null}
       <EnTete
         ecranAccueil={nav.ecran === 'accueil'}
         menuPrincipalOuvert={nav.menuPrincipalOuvert}
@@ -312,10 +324,10 @@ export function ShellDeTravail({
                 onDirtyChange={(modifie) => update(setDirty(navRef.current, modifie))}
                 onVueChange={(vueModule: VueModule) => update(setModuleView(navRef.current, vueModule))}
                 onEntrainerFormulaire={
-                  onActiverFormation
+                  onModeFormation
                     ? (moduleId) => {
                         update(selectModule(navRef.current, moduleId));
-                        onActiverFormation();
+                        changerModeFormation(true);
                       }
                     : undefined
                 }
@@ -335,6 +347,16 @@ export function ShellDeTravail({
             ) : null}
             {nav.ecran === 'journal' ? (
               <EcranJournal resultat={memoire.resultatJournal} onResultat={memoire.setResultatJournal} />
+            ) : null}
+            {nav.ecran === 'formation' ? (
+              <EcranFormation
+                modules={catalogue}
+                apprenant={compte.nom_complet}
+                onDemarrerPratique={(moduleId) => {
+                  changerModeFormation(true);
+                  ouvrirModule(moduleId);
+                }}
+              />
             ) : null}
             {nav.ecran === 'aide' ? (
               <EcranAide

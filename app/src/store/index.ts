@@ -33,6 +33,7 @@ export {
   writeRecordsAsIs,
   writeRecordsAsIsInTransaction,
 } from './access';
+export { readProgressEntries, writeProgressEntry } from './trainingProgress';
 export {
   BACKUP_ITERATIONS,
   BACKUP_MEDIA_TYPE,

@@ -199,13 +199,31 @@ describe('reloads', () => {
 });
 
 describe('training', () => {
-  it('is not offered from the form while training mode has no banner and no way back', async () => {
+  const offer = () => screen.queryByRole('button', { name: "S'entraîner sur ce formulaire" });
+
+  it('the form of a new record offers to practise the module, once the shell gives the way', async () => {
     const onEntrainerFormulaire = vi.fn();
     mount({ onEntrainerFormulaire });
     await waitFor(() => expect(bodyRows()).toHaveLength(3));
     fireEvent.click(screen.getByTestId('ajouter-module1'));
+    fireEvent.click(offer()!);
+    expect(onEntrainerFormulaire).toHaveBeenCalledWith('module1');
+  });
+
+  it.each([
+    ['in training mode', { modeFormation: true, onEntrainerFormulaire: vi.fn() }, 'nouveau'],
+    ['without the shell’s callback', {}, 'nouveau'],
+    ['when editing a record', { onEntrainerFormulaire: vi.fn() }, 'edition'],
+  ] as const)('is not offered %s', async (_case, overrides, ouverture) => {
+    mount(overrides);
+    if (ouverture === 'edition') {
+      await waitFor(() => expect(bodyRows()).toHaveLength(3));
+      fireEvent.click(within(table()).getAllByLabelText('Modifier')[0]!);
+    } else {
+      fireEvent.click(await screen.findByTestId('ajouter-module1'));
+    }
     expect(screen.getByTestId('bouton-enregistrer')).toBeTruthy();
-    expect(screen.queryByRole('button', { name: "S'entraîner sur ce formulaire" })).toBeNull();
+    expect(offer()).toBeNull();
   });
 });
 

@@ -46,10 +46,7 @@ export interface EspaceModuleProps {
   tablesExternes?: TablesExternes;
   /** Secondary device only: sends one change to the owner's device. */
   onMutationExterne?: (changement: ChangementExterne) => Promise<ReponseChangementExterne>;
-  /**
-   * Starts training on this module. Not offered yet: training needs its banner and its way out first;
-   * the training feature adds it as a workspace action.
-   */
+  /** Starts training on this module: offered by the form of a new record outside training mode. */
   onEntrainerFormulaire?: (moduleId: string) => void;
   /** Called after every change that reached the data. */
   onDonneesModifiees: () => void;
@@ -108,5 +105,7 @@ export interface FormulaireModuleProps {
   /** Replaces the workspace's info message. */
   onMessage: (message: string) => void;
   onDirtyChange: (dirty: boolean) => void;
+  /** Offered on a new record: practise this form in training mode instead. */
+  onEntrainer?: () => void;
   ref?: Ref<ControleFormulaire>;
 }

@@ -1,4 +1,4 @@
-import { EDITEUR } from '../editeur';
+import { EDITEUR } from '../../catalogue';
 
 /** The maker's logo, on its white rounded badge whatever the theme. */
 export function LogoEditeur({ className = '', grand = false }: { className?: string; grand?: boolean }) {

@@ -114,10 +114,21 @@ export function RecordForm(props: RecordFormProps) {
   };
 
   const titre = `${form.edition ? 'Modifier' : 'Enregistrer'} — ${config.objetCentral}`;
+  const entrainer = form.edition ? undefined : props.onEntrainer;
   return (
     <section className="korvel-carte korvel-formulaire" aria-label={titre}>
       <div className="korvel-formulaire-entete">
         <h2 className="korvel-titre-carte">{titre}</h2>
+        {entrainer ? (
+          <button
+            type="button"
+            className="korvel-btn korvel-btn-discret"
+            data-testid={`entrainer-formulaire-${config.id}`}
+            onClick={entrainer}
+          >
+            S'entraîner sur ce formulaire
+          </button>
+        ) : null}
       </div>
       <form noValidate onSubmit={submit}>
         <FieldGrid champs={champs} renderChamp={renderChamp} />

@@ -5,6 +5,7 @@ import { RecordForm } from './RecordForm';
 /** The form view: the record form wired to the workspace. */
 export function VueFormulaire({ edition }: { edition: StoredRecord | null }) {
   const { config, props, etat, envoyer, donnees, ecrire, formulaire } = useEspace();
+  const entrainer = props.modeFormation ? undefined : props.onEntrainerFormulaire;
   return (
     <RecordForm
       ref={formulaire}
@@ -23,6 +24,7 @@ export function VueFormulaire({ edition }: { edition: StoredRecord | null }) {
       }}
       onMessage={(texte) => envoyer({ type: 'afficher-message', texte })}
       onDirtyChange={props.onDirtyChange}
+      onEntrainer={entrainer ? () => entrainer(config.id) : undefined}
     />
   );
 }

@@ -1,9 +1,8 @@
 // Offline help: getting started, then one tab per module with its four steps.
 
 import { useState } from 'react';
-import { application } from '../../../catalogue';
+import { application, EDITEUR } from '../../../catalogue';
 import type { ModuleDefinition } from '../../../catalogue';
-import { EDITEUR } from '../../editeur';
 import { Icone } from '../../../ui/Icone';
 import { shortName } from '../../menus/menuEntries';
 import { fieldsToFill, mainDocumentName } from './helpContent';

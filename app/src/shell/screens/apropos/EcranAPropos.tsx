@@ -1,7 +1,6 @@
 // About: the application, its version and purpose, and its maker.
 
-import { application } from '../../../catalogue';
-import { EDITEUR } from '../../editeur';
+import { application, EDITEUR } from '../../../catalogue';
 import { LogoEditeur } from '../../frame/LogoEditeur';
 import { CachetEditeur, SignatureEditeur } from './VisuelsEditeur';
 import './apropos.css';

@@ -1,4 +1,4 @@
-// The maker of the application, as shown on the help and about screens.
+// The maker of the application, as shown on the help and about screens and on training certificates.
 
 export const EDITEUR = {
   nom: 'KORVEL',
@@ -7,5 +7,8 @@ export const EDITEUR = {
   siteWeb: 'https://korvel.com',
   courriel: 'support@korvel.com',
   signataire: 'La Direction KORVEL',
+  /** Who signs the training certificates. */
+  signataireTitre: 'Le Directeur de la Formation',
+  signataireNom: 'Armand-Désiré MOUKALA',
   logo: './medias/logos/korvel.svg',
 } as const;
