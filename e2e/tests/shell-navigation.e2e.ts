@@ -28,12 +28,14 @@ describe('entries each role sees', () => {
       accounts[role] = await seedAccount(page, role, role);
   });
 
-  // The training screen comes with its own work and has no entry yet.
   const expected: Record<string, { tools: string[]; settings: boolean }> = {
-    lecteur: { tools: ['aide', 'apropos'], settings: false },
-    operateur: { tools: ['aide', 'apropos'], settings: false },
-    gestionnaire: { tools: ['journal', 'aide', 'apropos'], settings: false },
-    proprietaire: { tools: ['parametres', 'equipe', 'journal', 'aide', 'apropos'], settings: true },
+    lecteur: { tools: ['formation', 'aide', 'apropos'], settings: false },
+    operateur: { tools: ['formation', 'aide', 'apropos'], settings: false },
+    gestionnaire: { tools: ['journal', 'formation', 'aide', 'apropos'], settings: false },
+    proprietaire: {
+      tools: ['parametres', 'equipe', 'journal', 'formation', 'aide', 'apropos'],
+      settings: true,
+    },
   };
 
   it.each(Object.keys(expected))('%s: sidebar and header on a desktop', async (role) => {

@@ -53,6 +53,24 @@ export function EcranFormation(props: EcranFormationProps) {
   const [generation, setGeneration] = useState(false);
   const [messageTitre, setMessageTitre] = useState('');
   const dernierDiplome = useRef<string | undefined>(undefined);
+  const [annonces, setAnnonces] = useState(0);
+  const messageRef = useRef<HTMLDivElement>(null);
+  const quizRef = useRef<HTMLDivElement>(null);
+  const moduleEvalue = evaluation?.module.id;
+
+  /** Shows a message and brings it into view: the card that led to it may be far down the screen. */
+  const annoncer = (texte: string) => {
+    setMessage(texte);
+    setAnnonces((n) => n + 1);
+  };
+
+  useEffect(() => {
+    if (annonces > 0) messageRef.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [annonces]);
+
+  useEffect(() => {
+    if (moduleEvalue) quizRef.current?.scrollIntoView?.({ block: 'start' });
+  }, [moduleEvalue]);
 
   useEffect(() => {
     let actif = true;
@@ -86,7 +104,7 @@ export function EcranFormation(props: EcranFormationProps) {
       maintenant: clock.now(),
     });
     if (!resultat.complete) {
-      setMessage(resultat.message);
+      annoncer(resultat.message);
       return;
     }
     setCorrection(true);
@@ -100,8 +118,8 @@ export function EcranFormation(props: EcranFormationProps) {
     }
     const { entree } = resultat;
     setProgression((avant) => ({ ...avant, [module.id]: entree }));
-    setMessage(resultat.message);
     setEvaluation(null);
+    annoncer(resultat.message);
   };
 
   const montrerTitre = (demande: CertificateRequest) => {
@@ -140,7 +158,7 @@ export function EcranFormation(props: EcranFormationProps) {
         <p data-testid="progression-formation">{progressLine(apprenant, reussis)}</p>
       </header>
       {message ? (
-        <div className="korvel-message" role="status" data-testid="message-formation">
+        <div className="korvel-message" role="status" data-testid="message-formation" ref={messageRef}>
           <span>{message}</span>
           <button type="button" className="korvel-btn korvel-btn-discret" onClick={() => setMessage('')}>
             Fermer
@@ -148,17 +166,19 @@ export function EcranFormation(props: EcranFormationProps) {
         </div>
       ) : null}
       {evaluation ? (
-        <QuizFormation
-          module={evaluation.module}
-          questions={questions}
-          reponses={evaluation.reponses}
-          enCours={correction}
-          onRepondre={(questionId, index) =>
-            setEvaluation({ ...evaluation, reponses: { ...evaluation.reponses, [questionId]: index } })
-          }
-          onAnnuler={() => setEvaluation(null)}
-          onSoumettre={() => void corriger()}
-        />
+        <div className="korvel-ancre-formation" ref={quizRef}>
+          <QuizFormation
+            module={evaluation.module}
+            questions={questions}
+            reponses={evaluation.reponses}
+            enCours={correction}
+            onRepondre={(questionId, index) =>
+              setEvaluation({ ...evaluation, reponses: { ...evaluation.reponses, [questionId]: index } })
+            }
+            onAnnuler={() => setEvaluation(null)}
+            onSoumettre={() => void corriger()}
+          />
+        </div>
       ) : null}
       <div className="korvel-grille-formation">
         {modules.map((module) => (
