@@ -7,7 +7,8 @@ import type { RunningHost } from '../support/host';
 import { browserForFile, hostForFile, windowForBlock } from '../support/lifecycle';
 import { ModuleListPage } from '../support/pages/moduleList';
 import { RecordFormPage } from '../support/pages/recordForm';
-import { readStoredAll, readStoredEntry } from '../support/pages/storage';
+import { ShellPage } from '../support/pages/shell';
+import { putStored, readStoredAll, readStoredEntry } from '../support/pages/storage';
 import { signedInWindow } from '../support/window';
 
 const OWNER = { identifiant: 'gerant', pin: '482915' };
@@ -113,6 +114,137 @@ describe('training mode on the desktop', () => {
     const tombstones = (await readStoredEntry(page, 'meta', 'tombstones_sync')) as { valeur: Stored[] };
     expect(tombstones.valeur).toEqual([expect.objectContaining({ table: DIRECTORY, deleted_by: 'gerant' })]);
     await page.getByTestId('btn-quitter-formation').click();
+  });
+});
+
+// Free time of both import files ends on this day, so both would be warned of if counted.
+const NOW = new Date(2027, 1, 10, 9, 0);
+const TODAY = '10/02/2027';
+
+function storedRecord(id: string, est_formation: boolean, values: Record<string, unknown>) {
+  const instant = NOW.toISOString();
+  return {
+    id,
+    op_uuid: `op-${id}`,
+    version_enregistrement: 1,
+    cree_le: instant,
+    modifie_le: instant,
+    est_exemple: false,
+    est_formation,
+    ...values,
+  };
+}
+
+const importFile = (id: string, est_formation: boolean, numero: string, caf: number) =>
+  storedRecord(id, est_formation, {
+    numero_dossier: numero,
+    importateur: `Importateur ${id}`,
+    date_arrivee: TODAY,
+    valeur_caf: caf,
+    date_franchise: TODAY,
+    statut: 'Dossier ouvert',
+  });
+
+const invoice = (id: string, est_formation: boolean, numero: string, client: string, solde: number) =>
+  storedRecord(id, est_formation, {
+    numero_facture: numero,
+    date_facture: TODAY,
+    numero_dossier: est_formation ? 'DOS-FICTIF' : 'DOS-REEL',
+    nom_client: client,
+    quantite: 1,
+    prix_unitaire: solde,
+    montant_total: solde,
+    montant_verse: 0,
+    reste_a_payer: solde,
+    statut: 'Solde à recouvrer',
+  });
+
+const franchiseIds = (page: Page) =>
+  page
+    .getByTestId('carte-franchises')
+    .locator('[data-testid^="franchise-"]')
+    .evaluateAll((rows) => rows.map((row) => row.getAttribute('data-testid')));
+const owingClients = (page: Page) =>
+  page.getByTestId('carte-clients-a-relancer').getByTestId('client-a-relancer').allTextContents();
+const fileSuggestions = (page: Page) =>
+  page
+    .locator('#dl-module3-numero_dossier option')
+    .evaluateAll((options) => options.map((option) => (option as HTMLOptionElement).value));
+
+describe('real and training records side by side', () => {
+  let page: Page;
+  windowForBlock(
+    async () => {
+      const opened = await signedInWindow(browser, host.url, OWNER, {
+        viewport: viewports.desktop,
+        locale: 'fr-FR',
+        beforeLoad: (blank) => blank.clock.setFixedTime(NOW),
+      });
+      // Written past the store, so the lists' side data is rebuilt from the records on the next read.
+      await putStored(opened.page, 'dossiers_transit', [
+        importFile('reel', false, 'DOS-REEL', 1_000_000),
+        importFile('fictif', true, 'DOS-FICTIF', 7_000_000),
+      ]);
+      await putStored(opened.page, 'factures_transit', [
+        invoice('fac-reel', false, 'FAC-REEL', 'Client réel', 950_000),
+        invoice('fac-fictif', true, 'FAC-FICTIF', 'Client fictif', 5_000_000),
+      ]);
+      await opened.page.reload();
+      await new ShellPage(opened.page).waitUntilShown();
+      return opened;
+    },
+    (opened) => ({ page } = opened),
+  );
+
+  async function expectHomeOfRealRecordsOnly(): Promise<void> {
+    await page.getByTestId('nav-accueil').click();
+    await expect.poll(() => franchiseIds(page)).toEqual(['franchise-reel']);
+    expect(await owingClients(page)).toEqual(['Client réel950 000 FCFA']);
+    expect(await page.getByTestId('compte-module1').textContent()).toBe('1');
+    expect(await page.getByTestId('compte-module3').textContent()).toBe('1');
+  }
+
+  it('the home counts and both warning cards leave training records out', async () => {
+    await expectHomeOfRealRecordsOnly();
+  });
+
+  it('training mode shows only training records: list, KPI cards and reference suggestions', async () => {
+    await goToTraining(page);
+    expect(await page.getByTestId('ecran-formation').textContent()).toContain(
+      "Fiches d'entraînement créées : 1",
+    );
+    await page.getByTestId('entrainer-module1').click();
+    await banner(page).waitFor();
+    const files = new ModuleListPage(page, 'module1');
+    await expect.poll(() => files.rows.allTextContents()).toEqual([expect.stringContaining('DOS-FICTIF')]);
+    expect(await files.kpiValue('Total dossiers transit').textContent()).toBe('1');
+    expect(await files.kpiValue('Valeur CAF totale traitée').textContent()).toMatch(/^7\s000\s000/);
+
+    await page.getByTestId('nav-module3').click();
+    const invoices = new ModuleListPage(page, 'module3');
+    await expect.poll(() => invoices.rows.allTextContents()).toEqual([expect.stringContaining('FAC-FICTIF')]);
+    await invoices.addButton.click();
+    await expect.poll(() => fileSuggestions(page)).toEqual(['DOS-FICTIF']);
+    await new RecordFormPage(page).cancel();
+  });
+
+  it('the home still counts only real records while training mode is on', async () => {
+    await expectHomeOfRealRecordsOnly();
+    expect(await banner(page).isVisible()).toBe(true);
+  });
+
+  it('back in normal mode, no training record shows in the lists or the suggestions', async () => {
+    await page.getByTestId('btn-quitter-formation').click();
+    await banner(page).waitFor({ state: 'detached' });
+    await page.getByTestId('nav-module1').click();
+    const files = new ModuleListPage(page, 'module1');
+    await expect.poll(() => files.rows.allTextContents()).toEqual([expect.stringContaining('DOS-REEL')]);
+
+    await page.getByTestId('nav-module3').click();
+    const invoices = new ModuleListPage(page, 'module3');
+    await expect.poll(() => invoices.rows.allTextContents()).toEqual([expect.stringContaining('FAC-REEL')]);
+    await invoices.addButton.click();
+    await expect.poll(() => fileSuggestions(page)).toEqual(['DOS-REEL']);
   });
 });
 
