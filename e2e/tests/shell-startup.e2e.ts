@@ -120,14 +120,19 @@ describe('display preferences at start', () => {
           );
           const seen = { theme: null as string | null, colour: '', fieldHeight: '' };
           (window as unknown as { loadingSeen: typeof seen }).loadingSeen = seen;
+          // The page's own loading text shows first, then the application's until the first screen:
+          // the theme must hold from the first (before the style sheet has even arrived), the colours and
+          // the form display by the last.
           new MutationObserver((_records, observer) => {
             const loading = document.querySelector('[data-testid="ecran-chargement"]');
-            if (!loading) return;
+            if (!loading) {
+              if (seen.theme !== null) observer.disconnect();
+              return;
+            }
             const root = document.documentElement;
-            seen.theme = root.getAttribute('data-theme');
+            seen.theme ??= root.getAttribute('data-theme');
             seen.colour = getComputedStyle(loading).color;
             seen.fieldHeight = root.style.getPropertyValue('--korvel-field-height');
-            observer.disconnect();
           }).observe(document, { childList: true, subtree: true });
         });
       },

@@ -9,6 +9,7 @@
 
 #include "assets/content_security_policy.h"
 #include "platform/desktop_window.h"
+#include "platform/window_theme.h"
 
 namespace quaivex {
 namespace {
@@ -17,6 +18,12 @@ constexpr const char* kScheme = "quaivex";
 constexpr const char* kEntryUrl = "quaivex://main/index.html";
 constexpr const char* kMessageHandler = "quaivex";
 constexpr guint kSmokeTimeoutSeconds = 30;
+constexpr const char* kThemeFile = "theme-fenetre";
+// The page's own first words, shown natively until the page has loaded: starting the web engine's
+// processes takes seconds on a slow PC, and a window must never look empty meanwhile.
+constexpr const char* kLoadingText = "Chargement de Quaivex...";
+// A page that cannot say its theme (busy script, stopped process) must not hold the window open.
+constexpr guint kCloseWaitMilliseconds = 1000;
 
 // Defined before any page script runs; page scripts cannot replace it.
 constexpr const char* kBridgeScript = R"JS(
@@ -50,7 +57,17 @@ struct WindowContext {
   GtkApplication* application = nullptr;
   int exit_code = 0;
   bool smoke_done = false;
+  WindowTheme theme = WindowTheme::Clair;
+  GtkWindow* window = nullptr;
+  GtkStack* stack = nullptr;
+  WebKitWebView* view = nullptr;
+  bool closing = false;
+  bool closed = false;
 };
+
+std::filesystem::path theme_file(const WindowContext& context) {
+  return context.options->cache_dir / kThemeFile;
+}
 
 void finish_smoke(WindowContext* context, int code, const std::string& message) {
   if (context->smoke_done) return;
@@ -137,7 +154,9 @@ void on_smoke_probe_done(GObject* source, GAsyncResult* result, gpointer user_da
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer user_data) {
   auto* context = static_cast<WindowContext*>(user_data);
-  if (!context->options->smoke_test || event != WEBKIT_LOAD_FINISHED) return;
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  gtk_stack_set_visible_child(context->stack, GTK_WIDGET(view));
+  if (!context->options->smoke_test) return;
   webkit_web_view_call_async_javascript_function(view, kSmokeProbe, -1, nullptr, nullptr, nullptr, nullptr,
                                                  on_smoke_probe_done, context);
 }
@@ -164,6 +183,10 @@ GtkWidget* create_web_view(WindowContext* context) {
                                                      "user-content-manager", content_manager, nullptr));
   g_object_unref(session);
   g_object_unref(content_manager);
+  GdkRGBA background;
+  if (gdk_rgba_parse(&background, std::string(colours_of(context->theme).page).c_str())) {
+    webkit_web_view_set_background_color(view, &background);
+  }
 
   WebKitWebContext* web_context = webkit_web_view_get_context(view);
   webkit_web_context_register_uri_scheme(web_context, kScheme, serve_embedded_file, context, nullptr);
@@ -202,20 +225,98 @@ void install_window_icon(const WindowContext& context) {
   gtk_icon_theme_add_search_path(gtk_icon_theme_get_for_display(display), root.c_str());
 }
 
+// Window and loading text in the remembered theme's colours, from the first frame.
+void apply_theme_colours(WindowTheme theme) {
+  const WindowColours colours = colours_of(theme);
+  const std::string css = "window.quaivex-fenetre { background-color: " + std::string(colours.page) +
+                          "; } label.quaivex-chargement { color: " + std::string(colours.text) + "; }";
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1);
+  gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(provider),
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
+void finish_close(WindowContext* context) {
+  if (context->closed) return;
+  context->closed = true;
+  gtk_window_destroy(context->window);
+}
+
+void on_theme_read(GObject* source, GAsyncResult* result, gpointer user_data) {
+  auto* context = static_cast<WindowContext*>(user_data);
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  if (value != nullptr) {
+    if (jsc_value_is_string(value)) {
+      gchar* theme = jsc_value_to_string(value);
+      remember_window_theme(theme_file(*context), theme);
+      g_free(theme);
+    }
+    g_object_unref(value);
+  } else if (error != nullptr) {
+    g_error_free(error);
+  }
+  finish_close(context);
+}
+
+// Asks the page which theme it wears before the window goes, for the colours of the next start.
+gboolean on_close_request(GtkWindow*, gpointer user_data) {
+  auto* context = static_cast<WindowContext*>(user_data);
+  if (context->closed || context->view == nullptr) return FALSE;
+  if (context->closing) return TRUE;
+  context->closing = true;
+  constexpr const char* kReadTheme = "document.documentElement.getAttribute('data-theme') || ''";
+  webkit_web_view_evaluate_javascript(context->view, kReadTheme, -1, nullptr, nullptr, nullptr, on_theme_read,
+                                      context);
+  g_timeout_add(
+      kCloseWaitMilliseconds,
+      [](gpointer data) -> gboolean {
+        finish_close(static_cast<WindowContext*>(data));
+        return G_SOURCE_REMOVE;
+      },
+      context);
+  return TRUE;
+}
+
+// Runs once the window has had its first frame: creating the web view and starting its processes
+// is what takes long.
+gboolean load_page(gpointer user_data) {
+  auto* context = static_cast<WindowContext*>(user_data);
+  GtkWidget* view = create_web_view(context);
+  gtk_widget_set_size_request(view, 360, 560);
+  context->view = WEBKIT_WEB_VIEW(view);
+  gtk_stack_add_child(context->stack, view);
+  webkit_web_view_load_uri(context->view, kEntryUrl);
+  return G_SOURCE_REMOVE;
+}
+
 void on_activate(GtkApplication* application, gpointer user_data) {
   auto* context = static_cast<WindowContext*>(user_data);
   install_window_icon(*context);
+  context->theme = remembered_window_theme(theme_file(*context));
+  apply_theme_colours(context->theme);
   GtkWidget* window = gtk_application_window_new(application);
+  context->window = GTK_WINDOW(window);
+  gtk_widget_add_css_class(window, "quaivex-fenetre");
   gtk_window_set_title(GTK_WINDOW(window), "Quaivex");
   gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
   gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
   gtk_window_set_icon_name(GTK_WINDOW(window), "com.korvel.quaivex");
+  g_signal_connect(window, "close-request", G_CALLBACK(on_close_request), context);
 
-  GtkWidget* view = create_web_view(context);
-  gtk_widget_set_size_request(view, 360, 560);
-  gtk_window_set_child(GTK_WINDOW(window), view);
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), kEntryUrl);
+  GtkWidget* loading = gtk_label_new(kLoadingText);
+  gtk_widget_add_css_class(loading, "quaivex-chargement");
+  gtk_widget_set_halign(loading, GTK_ALIGN_START);
+  gtk_widget_set_valign(loading, GTK_ALIGN_START);
+  gtk_widget_set_margin_start(loading, 24);
+  gtk_widget_set_margin_top(loading, 24);
+  GtkWidget* stack = gtk_stack_new();
+  context->stack = GTK_STACK(stack);
+  gtk_stack_add_child(context->stack, loading);
+  gtk_window_set_child(GTK_WINDOW(window), stack);
   gtk_window_present(GTK_WINDOW(window));
+  g_idle_add_full(G_PRIORITY_LOW, load_page, context, nullptr);
 
   if (context->options->smoke_test) {
     g_timeout_add_seconds(
@@ -236,7 +337,9 @@ int run_desktop_window(const EmbeddedStore& store, const DesktopWindowOptions& o
               << std::endl;
     return 1;
   }
-  WindowContext context{&store, &options, nullptr, 0, false};
+  WindowContext context;
+  context.store = &store;
+  context.options = &options;
   GtkApplication* application = gtk_application_new("com.korvel.quaivex", G_APPLICATION_NON_UNIQUE);
   context.application = application;
   g_signal_connect(application, "activate", G_CALLBACK(on_activate), &context);
