@@ -7,6 +7,7 @@ import type { ReactNode } from 'react';
 import { identityFromStored, rightsOfRole } from '../accounts';
 import type { Account, OrganisationIdentity } from '../accounts';
 import { catalogue, findModule } from '../catalogue';
+import { usePackageConflicts } from '../sync';
 import { DialogueConflits } from '../team/conflicts';
 import type { ChoixConflit, Conflit } from '../team/conflicts';
 import type { OwnerSharing } from '../team/owner';
@@ -135,6 +136,15 @@ export function ShellDeTravail({
   const [nav, setNav] = useState<NavigationState>(() => initialNavigation(catalogue[0]?.id ?? ''));
   const navRef = useRef(nav);
   const { comptages, rafraichirComptages } = memoire;
+  // The owner's device settles the conflicts of imported packages; a collaborator's brings its own list.
+  const messageEquipe = useCallback((message: string) => partage?.update({ message }), [partage]);
+  const recompter = useCallback(() => void rafraichirComptages(), [rafraichirComptages]);
+  const conflitsPaquet = usePackageConflicts({
+    utilisateur: compte.identifiant,
+    onMessage: messageEquipe,
+    onDonneesModifiees: recompter,
+  });
+  const conflitsAffiches = conflits ?? conflitsPaquet;
   const [sauvegarde, setSauvegardeState] = useState<OuvertureSauvegarde | null>(null);
   const sauvegardeOuverte = useRef(false);
   // The Back handler reads the ref: it is registered once and must see the dialog as it is now.
@@ -201,10 +211,10 @@ export function ShellDeTravail({
   );
 
   // The Back handler reads the ref: it is registered once and must see the conflicts as they are now.
-  const conflitsRef = useRef(conflits);
+  const conflitsRef = useRef(conflitsAffiches);
   useEffect(() => {
-    conflitsRef.current = conflits;
-  }, [conflits]);
+    conflitsRef.current = conflitsAffiches;
+  }, [conflitsAffiches]);
 
   useEffect(() => {
     const onBack = () => {
@@ -367,7 +377,13 @@ export function ShellDeTravail({
             ) : null}
             {nav.ecran === 'apropos' ? <EcranAPropos /> : null}
             {nav.ecran === 'equipe' && partage ? (
-              <EcranEquipe partage={partage} compte={compte} structure={structure} />
+              <EcranEquipe
+                partage={partage}
+                compte={compte}
+                structure={structure}
+                onConflitsPaquet={conflitsPaquet.ajouter}
+                onDonneesModifiees={recompter}
+              />
             ) : null}
           </div>
         </main>
@@ -386,11 +402,11 @@ export function ShellDeTravail({
           }}
         />
       ) : null}
-      {conflits && conflits.liste.length > 0 ? (
+      {conflitsAffiches.liste.length > 0 ? (
         <DialogueConflits
-          conflits={conflits.liste}
-          onResoudre={conflits.onResoudre}
-          onFermer={conflits.onFermer}
+          conflits={conflitsAffiches.liste}
+          onResoudre={conflitsAffiches.onResoudre}
+          onFermer={conflitsAffiches.onFermer}
         />
       ) : null}
       {nav.navigationEnAttente ? (

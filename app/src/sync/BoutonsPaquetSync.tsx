@@ -13,6 +13,7 @@ import { deviceIdentifier } from './deviceIdentifier';
 import { INVALID_PACKAGE, exportMessage, importMessage } from './packageMessages';
 import { exportPackage, importPackage } from './packageStore';
 import { PACKAGE_MEDIA_TYPE } from './syncPackage';
+import './paquetSync.css';
 
 export interface BoutonsPaquetSyncProps {
   /** The signed-in account's identifier ("proprietaire" when none), the user of the deletions. */

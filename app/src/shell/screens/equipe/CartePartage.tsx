@@ -1,6 +1,7 @@
 // The sharing card: status badge, start/stop toggle, message line and, while sharing, the connected
 // devices, each revocable by its session handle.
 
+import type { ReactNode } from 'react';
 import { roleLabel } from '../../../accounts';
 import type { StatutServeurWifi } from '../../../platform/host';
 import { connectedDevices, localTime } from '../../../team/owner';
@@ -13,9 +14,18 @@ export interface CartePartageProps {
   occupe: boolean;
   onBasculer: () => void;
   onRevoquer: (appareil: ConnectedDevice) => void;
+  /** Ends the card: the synchronisation-package buttons. */
+  children?: ReactNode;
 }
 
-export function CartePartage({ statut, message, occupe, onBasculer, onRevoquer }: CartePartageProps) {
+export function CartePartage({
+  statut,
+  message,
+  occupe,
+  onBasculer,
+  onRevoquer,
+  children,
+}: CartePartageProps) {
   const appareils = connectedDevices(statut.sessions);
   return (
     <section className="korvel-carte korvel-equipe-carte" aria-labelledby="equipe-partage-titre">
@@ -52,6 +62,7 @@ export function CartePartage({ statut, message, occupe, onBasculer, onRevoquer }
         </p>
       ) : null}
       {statut.actif ? <Appareils appareils={appareils} onRevoquer={onRevoquer} /> : null}
+      {children}
     </section>
   );
 }

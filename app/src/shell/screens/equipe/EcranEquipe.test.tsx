@@ -104,7 +104,13 @@ async function shown(options: { hostPresent: boolean }) {
   controllers.push(partage);
   await partage.init();
   render(
-    <EcranEquipe partage={partage} compte={owner} structure={{ ...defaultIdentity(), paysCode: 'SN' }} />,
+    <EcranEquipe
+      partage={partage}
+      compte={owner}
+      structure={{ ...defaultIdentity(), paysCode: 'SN' }}
+      onConflitsPaquet={() => undefined}
+      onDonneesModifiees={() => undefined}
+    />,
   );
   await screen.findByText('awa');
   return { partage, host };

@@ -5,6 +5,8 @@
 import { useEffect, useMemo, useState } from 'react';
 import type { Account, CollaboratorInput, OrganisationIdentity } from '../../../accounts';
 import { findCountry } from '../../../catalogue';
+import { BoutonsPaquetSync } from '../../../sync';
+import type { Conflit } from '../../../team/conflicts';
 import { copyText } from '../../../platform/clipboard';
 import { ouvrirWhatsApp } from '../../../platform/whatsapp';
 import {
@@ -35,13 +37,22 @@ export interface EcranEquipeProps {
   partage: OwnerSharing;
   compte: Account;
   structure: OrganisationIdentity;
+  /** Conflicts found by a package import, for the conflict dialog. */
+  onConflitsPaquet: (conflits: readonly Conflit[]) => void;
+  onDonneesModifiees: () => void;
 }
 
 function causeOf(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
-export function EcranEquipe({ partage, compte, structure }: EcranEquipeProps) {
+export function EcranEquipe({
+  partage,
+  compte,
+  structure,
+  onConflitsPaquet,
+  onDonneesModifiees,
+}: EcranEquipeProps) {
   const etat = useSharingState(partage);
   const [nomWifi, setNomWifi] = useState(DEFAULT_WIFI_NAME);
   const [bascule, setBascule] = useState(false);
@@ -85,7 +96,14 @@ export function EcranEquipe({ partage, compte, structure }: EcranEquipeProps) {
           void lancer(() => toggleSharing(context), '').finally(() => setBascule(false));
         }}
         onRevoquer={(appareil) => void lancer(() => revokeDevice(context, appareil), '')}
-      />
+      >
+        <BoutonsPaquetSync
+          utilisateur={compte.identifiant}
+          onMessage={(texte) => partage.update({ message: texte })}
+          onConflits={onConflitsPaquet}
+          onDonneesModifiees={onDonneesModifiees}
+        />
+      </CartePartage>
       <CarteCreation
         telephoneInitial={`${findCountry(structure.paysCode).indicatif} `}
         nomWifi={nomWifi}
