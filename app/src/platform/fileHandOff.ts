@@ -1,6 +1,7 @@
 // Hands a generated file (PDF, CSV, backup, package) to the user: written into the Documents folder by
 // the desktop host, or offered as a browser download where the page runs without the host.
 
+import { encodeBase64 } from './base64';
 import { enregistrerFichierLocal, hasHost } from './host';
 
 export interface FichierARemettre {
@@ -41,19 +42,6 @@ export function applicationFolderName(nomApplication: string): string {
     .replace(/[^A-Za-z0-9 _-]/g, '')
     .trim();
   return cleaned || DEFAULT_FOLDER;
-}
-
-// A multiple of 3 bytes, so that the base64 of each slice joins without padding in between.
-const BASE64_SLICE_BYTES = 3 * 0x4000;
-
-/** Base64 of bytes, slice by slice: one character per byte in a single call would overflow the stack. */
-export function encodeBase64(bytes: Uint8Array): string {
-  const parts: string[] = [];
-  for (let start = 0; start < bytes.length; start += BASE64_SLICE_BYTES) {
-    const slice = bytes.subarray(start, start + BASE64_SLICE_BYTES);
-    parts.push(btoa(String.fromCharCode(...slice)));
-  }
-  return parts.join('');
 }
 
 function base64Of(fichier: FichierARemettre | FichierEnOctets): string {
