@@ -17,6 +17,7 @@ import {
 } from '../src/store';
 import type { LocalStore, SealStep, StoredRecord } from '../src/store';
 import type { BackupBench, BackupMeasure } from './backupApi';
+import { bareWriteMs, readModuleTables } from './storeFloor';
 
 const IDENTITY = { nomOrganisme: 'Transit Étoile du Pool', paysCode: 'CG', devise: 'FCFA' };
 const PHRASE = 'quai nord 2026 — caisse';
@@ -62,7 +63,7 @@ function heap(): number {
 }
 
 /**
- * Times `work` without its derivation and samples the heap: between steps, and every 20 ms whenever
+ * Times `work` without its derivation and samples the heap: between steps, and every 100 ms whenever
  * the page's thread is free.
  */
 async function measured(
@@ -72,7 +73,7 @@ async function measured(
   const sample = () => {
     peak = Math.max(peak, heap());
   };
-  const sampler = setInterval(sample, 20);
+  const sampler = setInterval(sample, 100);
   let derivationStart = 0;
   let derivationMs = 0;
   const onStep = (step: SealStep) => {
@@ -144,6 +145,11 @@ const backupBench: BackupBench = {
       fail(`${measure.records} restored and ${stored} stored of ${seeded}`);
     }
     return measure;
+  },
+
+  async bareWrites() {
+    const local = await store();
+    return bareWriteMs(local, await readModuleTables(local), true);
   },
 };
 

@@ -20,6 +20,11 @@ export interface BackupBench {
   backup(): Promise<BackupMeasure>;
   /** Reads the kept file as text, opens it and restores it; checks every record came back. */
   restore(): Promise<BackupMeasure>;
+  /**
+   * After `restore`: milliseconds of the same clears and writes made straight to IndexedDB in one
+   * transaction, the records already in memory (the floor under the restore's writes).
+   */
+  bareWrites(): Promise<number>;
 }
 
 declare global {

@@ -2,13 +2,14 @@
 
 import { deleteDB } from 'idb';
 import { catalogue, computeCalculatedFields } from '../src/catalogue';
-import { encodeBase64 } from '../src/platform/fileHandOff';
+import { encodeBase64 } from '../src/platform/base64';
 import { newUuid } from '../src/platform/random';
 import { databaseName, mergeTombstones, openLocalStore, readTable, writeRecordsAsIs } from '../src/store';
 import type { LocalStore, StoredRecord } from '../src/store';
 import { exportPackage, importPackage } from '../src/sync/packageStore';
 import type { SyncBench, SyncMeasure } from './syncApi';
 import { tombstone } from './records';
+import { bareWriteMs, readModuleTables } from './storeFloor';
 
 let opened: Promise<LocalStore> | undefined;
 let kept: Blob | undefined;
@@ -98,6 +99,12 @@ const syncBench: SyncBench = {
       fail(`${result.ajoutes} added, ${result.misAJour} replaced, ${result.conflits.length} conflicts`);
     }
     return { ms, records: result.ajoutes + result.misAJour, packageBytes: file.size };
+  },
+
+  async bareWrites() {
+    const lists = await readModuleTables(await store());
+    await syncBench.reset();
+    return bareWriteMs(await store(), lists, false);
   },
 };
 

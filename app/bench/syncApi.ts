@@ -17,6 +17,11 @@ export interface SyncBench {
   exportPackage(): Promise<SyncMeasure>;
   /** Reads the kept Blob as text, as the file chooser does, and imports it; checks the counts. */
   importPackage(expected: { added: number; replaced: number }): Promise<SyncMeasure>;
+  /**
+   * After an import: milliseconds to write the same records straight to IndexedDB into a new empty
+   * database, in one transaction, the records already in memory (the floor under the import's writes).
+   */
+  bareWrites(): Promise<number>;
 }
 
 declare global {

@@ -32,6 +32,8 @@ const MARKERS = sectionMarkers('backup');
 interface SizeFigures {
   backup: BackupMeasure;
   restore: BackupMeasure;
+  /** The restore's clears and writes made straight to IndexedDB: the floor under its writes. */
+  bareWritesMs: number;
 }
 
 type RunFigures = Record<(typeof SIZES)[number], SizeFigures>;
@@ -47,7 +49,8 @@ async function oneSize(page: Page, url: string, count: number): Promise<SizeFigu
   await page.evaluate((n) => window.backupBench!.seed(n), count);
   const backup = await page.evaluate(() => window.backupBench!.backup());
   const restore = await page.evaluate(() => window.backupBench!.restore());
-  return { backup, restore };
+  const bareWritesMs = await page.evaluate(() => window.backupBench!.bareWrites());
+  return { backup, restore, bareWritesMs };
 }
 
 async function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: string }> {
@@ -93,6 +96,11 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
     lines.push(
       row(`Back up ${label} records, key derivation excluded`, backup, size === 10_000 ? met(backup) : '—'),
       row(`Restore ${label} records, key derivation excluded`, restore, size === 10_000 ? met(restore) : '—'),
+      row(
+        `— its clears and writes alone, straight to IndexedDB (floor)`,
+        runs.map((run) => run[size].bareWritesMs),
+        '—',
+      ),
     );
   }
   lines.push(
@@ -122,8 +130,11 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
       'its compact JSON sealed with AES-256-GCM, the two-space JSON file written as bytes and handed to ' +
       'the browser as a Blob (the download path). Restore: the Blob read as bytes as the file chooser ' +
       'does, parsed, opened and restored in one transaction; the page then checks every record is ' +
-      'stored. The peak heap is the highest `performance.memory.usedJSHeapSize` (precise memory info) ' +
-      'sampled between steps and every 20 ms when the thread is free, over all runs; the file bytes, ' +
+      "stored. The floor row repeats the restore's IndexedDB requests (empty each table and its side " +
+      'entries, put every record and its side entry, one transaction, one wait at its end) with the ' +
+      'records already in memory, straight after the restore: what the restore costs above it is ours ' +
+      '(reading, decrypting and parsing the file, building the side entries). The peak heap is the highest `performance.memory.usedJSHeapSize` (precise memory info) ' +
+      'sampled between steps and every 100 ms when the thread is free, over all runs; the file bytes, ' +
       'the ciphertext and the Blob live outside the JS heap. Reproduce with `make bench` or ' +
       '`scripts/bench.d/backup.sh` (`BENCH_RUNS` sets the number of runs).',
     MARKERS.end,
@@ -141,7 +152,8 @@ await runPageBenchmark({
   runLine: (figures) =>
     SIZES.map(
       (size) =>
-        `${size}: backup ${formatMs(figures[size].backup.ms)} ms, restore ${formatMs(figures[size].restore.ms)} ms`,
+        `${size}: backup ${formatMs(figures[size].backup.ms)} ms, restore ${formatMs(figures[size].restore.ms)} ms ` +
+        `(bare writes ${formatMs(figures[size].bareWritesMs)} ms)`,
     ).join('; '),
   section,
 });

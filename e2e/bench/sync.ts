@@ -33,6 +33,8 @@ interface RunFigures {
   exported: SyncMeasure;
   imported: SyncMeasure;
   reimported: SyncMeasure;
+  /** The import's records written straight to IndexedDB into empty tables: the floor under its writes. */
+  bareWritesMs: number;
 }
 
 async function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: string }> {
@@ -56,8 +58,9 @@ async function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersi
       RECORDS,
     );
     const reimported = await page.evaluate(() => window.syncBench!.importPackage({ added: 0, replaced: 0 }));
+    const bareWritesMs = await page.evaluate(() => window.syncBench!.bareWrites());
     return {
-      figures: { exported, imported, reimported },
+      figures: { exported, imported, reimported, bareWritesMs },
       chromiumVersion: context.browser()?.version() ?? 'unknown version',
     };
   } finally {
@@ -87,6 +90,8 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
     row(`Export ${RECORDS.toLocaleString('en-US')} records and 2,000 tombstones`, (run) => run.exported),
     row('Import it on a device that lacks every record (all added)', (run) => run.imported),
     row('Import it again (every record compared, nothing written)', (run) => run.reimported),
+    `| — the first import's writes alone, straight to IndexedDB (floor) | ` +
+      `${spreadCells(runs.map((run) => run.bareWritesMs))} | — |`,
     '',
     `The package is ${megabytes} MB of two-space JSON. Records are the catalogue samples of the five ` +
       'modules made distinct, spread evenly over the five tables, with versions 1 to 4, and the ' +
@@ -94,7 +99,9 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
       'tombstone list read in one transaction, the package built and written as text, its UTF-8 bytes ' +
       'and their base64 for the host command made. Import: the bytes read back as text as the file ' +
       'chooser does, parsed, the tombstones applied and merged, then each table read, compared and written in ' +
-      'one transaction; the page checks the counts. Reproduce with `make bench` or ' +
+      'one transaction; the page checks the counts. The floor row writes the same records and their side ' +
+      'entries into a new empty database, in one transaction with one wait at its end, the records ' +
+      'already in memory: what the first import costs above it is ours. Reproduce with `make bench` or ' +
       '`scripts/bench.d/sync.sh` (`BENCH_RUNS` sets the number of runs).',
     MARKERS.end,
   ].join('\n');
@@ -109,6 +116,6 @@ await runPageBenchmark({
   oneRun,
   runLine: (figures) =>
     `export ${formatMs(figures.exported.ms)} ms, import ${formatMs(figures.imported.ms)} ms, ` +
-    `again ${formatMs(figures.reimported.ms)} ms`,
+    `again ${formatMs(figures.reimported.ms)} ms, bare writes ${formatMs(figures.bareWritesMs)} ms`,
   section,
 });

@@ -1,0 +1,50 @@
+// The floor under bulk record writes: the same IndexedDB requests the store makes for a restore or an
+// import (records and their side entries, in one transaction, one wait at its end), with the records
+// already in memory and their side entries already built. What a bulk write costs beyond this is ours.
+
+import { unwrap } from 'idb';
+import { catalogue } from '../src/catalogue';
+import type { LocalStore, StoredRecord } from '../src/store';
+import { LIST_STORE, listEntryOf, tableRange } from '../src/store/lists/listEntries';
+
+/** Every module table, read whole in one transaction. */
+export async function readModuleTables(store: LocalStore): Promise<StoredRecord[][]> {
+  const tables = catalogue.map((module) => module.table);
+  const tx = store.db.transaction(tables, 'readonly');
+  const lists = await Promise.all(tables.map((table) => tx.objectStore(table).getAll()));
+  await tx.done;
+  return lists as StoredRecord[][];
+}
+
+/** Milliseconds to write `lists` (one per module table) as they are; `replace` empties each table first. */
+export async function bareWriteMs(
+  store: LocalStore,
+  lists: readonly StoredRecord[][],
+  replace: boolean,
+): Promise<number> {
+  const entries = lists.map((records, index) =>
+    records.map((record) => listEntryOf(catalogue[index]!, record)),
+  );
+  const tables = catalogue.map((module) => module.table);
+  const start = performance.now();
+  const tx = unwrap(store.db).transaction([...tables, LIST_STORE], 'readwrite');
+  const side = tx.objectStore(LIST_STORE);
+  tables.forEach((table, index) => {
+    const target = tx.objectStore(table);
+    if (replace) {
+      target.clear();
+      side.delete(tableRange(table));
+    }
+    const records = lists[index]!;
+    const tableEntries = entries[index]!;
+    for (let n = 0; n < records.length; n += 1) {
+      target.put(records[n]);
+      side.put(tableEntries[n]);
+    }
+  });
+  await new Promise<void>((resolve, reject) => {
+    tx.oncomplete = () => resolve();
+    tx.onabort = () => reject(tx.error ?? new Error('transaction aborted'));
+  });
+  return performance.now() - start;
+}
