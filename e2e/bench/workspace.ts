@@ -53,7 +53,8 @@ interface RunFigures {
 /**
  * Replaces the import files table with `count` records made inside the page, written straight into
  * IndexedDB in slices (as a tool that bypasses the application would): the application rebuilds the
- * lists' side data of the table on its next count.
+ * lists' side data of the table on its next count. As in an office, the files of past years have left
+ * the port; the last forty are still in progress, their free time ending around today.
  */
 async function seedImportFiles(page: Page, count: number): Promise<void> {
   await page.evaluate(
@@ -77,9 +78,14 @@ async function seedImportFiles(page: Page, count: number): Promise<void> {
           'BAE obtenu & Enlevé',
         ];
         const pad = (value: number, size: number) => String(value).padStart(size, '0');
+        const dateText = (date: Date) =>
+          `${pad(date.getDate(), 2)}/${pad(date.getMonth() + 1, 2)}/${date.getFullYear()}`;
+        const inProgress = (index: number) => index >= total - 40;
         const record = (index: number) => {
           const day = pad((index % 28) + 1, 2);
           const month = pad((index % 12) + 1, 2);
+          const freeTimeEnd = new Date();
+          freeTimeEnd.setDate(freeTimeEnd.getDate() + (index % 12) - 6);
           const instant = new Date(Date.UTC(2016, 0, 1) + index * 3_000_000).toISOString();
           return {
             numero_dossier: `DOS-${pad(index + 1, 6)}`,
@@ -89,8 +95,12 @@ async function seedImportFiles(page: Page, count: number): Promise<void> {
             importateur: importers[index % importers.length],
             regime_douane: 'IM4 — Mise à la consommation',
             valeur_caf: 250_000 + ((index * 104_729) % 40_000_000),
-            date_franchise: `${day}/${month}/2026`,
-            statut: statuses[index % statuses.length],
+            date_franchise: inProgress(index)
+              ? dateText(freeTimeEnd)
+              : `${day}/${month}/${2016 + (index % 10)}`,
+            statut: inProgress(index)
+              ? statuses[index % (statuses.length - 1)]
+              : statuses[statuses.length - 1],
             observations: `Dossier ${index + 1} : connaissement original et facture commerciale reçus.`,
             id: `bench-${pad(index, 6)}`,
             op_uuid: `op-bench-${index}`,

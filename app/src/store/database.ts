@@ -7,7 +7,7 @@ import type { Clock } from '../platform/instant';
 import { randomBytes } from '../platform/random';
 import type { RandomSource } from '../platform/random';
 import { noteCommittedWrite } from './changeMarker';
-import { LIST_STORE, LIST_STORE_LAYOUT } from './lists/listEntries';
+import { LIST_STORE, LIST_STORE_LAYOUT, WARNING_INDEX } from './lists/listEntries';
 import { rebuildListEntriesIn } from './lists/tableWrites';
 import { DATABASE_VERSION, databaseName, isModuleTable, storeLayouts } from './schema';
 
@@ -25,8 +25,9 @@ export interface OpenOptions {
 export type WriteTransaction = IDBPTransaction<unknown, string[], 'readwrite' | 'versionchange'>;
 
 /**
- * Version 1 holds the records; version 2 adds the lists' side data beside them, built from the records
- * already stored, inside the upgrade itself so that no window ever sees one without the other.
+ * Version 1 holds the records; version 2 adds the lists' side data beside them and version 3 the
+ * warning keys within it, both built from the records already stored, inside the upgrade itself so
+ * that no window ever sees one without the other.
  */
 async function upgrade(database: IDBPDatabase, oldVersion: number, tx: WriteTransaction): Promise<void> {
   if (oldVersion < 1) {
@@ -38,10 +39,15 @@ async function upgrade(database: IDBPDatabase, oldVersion: number, tx: WriteTran
   if (oldVersion < 2) {
     const side = database.createObjectStore(LIST_STORE, { keyPath: [...LIST_STORE_LAYOUT.keyPath] });
     for (const index of LIST_STORE_LAYOUT.indexes) side.createIndex(index.name, [...index.keyPath]);
-    if (oldVersion >= 1) {
-      for (const layout of storeLayouts()) {
-        if (isModuleTable(layout.name)) await rebuildListEntriesIn(tx, layout.name);
-      }
+  } else if (oldVersion < 3) {
+    const side = (tx as IDBPTransaction<unknown, string[], 'versionchange'>).objectStore(LIST_STORE);
+    for (const index of LIST_STORE_LAYOUT.indexes) {
+      if (index.name === WARNING_INDEX) side.createIndex(index.name, [...index.keyPath]);
+    }
+  }
+  if (oldVersion >= 1 && oldVersion < 3) {
+    for (const layout of storeLayouts()) {
+      if (isModuleTable(layout.name)) await rebuildListEntriesIn(tx, layout.name);
     }
   }
 }

@@ -14,8 +14,15 @@ export { databaseName, isModuleTable, STORES, UnknownTableError } from './schema
 export { inTransaction, localStore, openLocalStore } from './database';
 export { changeMarker, onSharedWrite } from './changeMarker';
 export { LIST_STORE, defaultOrderKind } from './lists/listEntries';
-export { compareBaseOrder, countModuleRecords, readOrderedList } from './lists/listReads';
-export type { ListHead, OrderedList, OrderedReadOptions } from './lists/listReads';
+export {
+  compareBaseOrder,
+  countModuleRecords,
+  readListHead,
+  readRecordsOfMode,
+  readWarningRecords,
+} from './lists/listReads';
+export { DOSSIERS_TABLE, FACTURES_TABLE, STATUT_ENLEVE } from './lists/warningKeys';
+export type { ListHead } from './lists/listReads';
 export type { LocalStore, OpenOptions, WriteTransaction } from './database';
 export { saveRecord, deleteRecords } from './records/recordWrites';
 export { readTombstones, mergeTombstones, applyTombstones } from './records/tombstones';

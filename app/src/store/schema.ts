@@ -4,7 +4,7 @@
 import { application, catalogue, moduleTableIndexes, MODULE_TABLE_KEY } from '../catalogue';
 import type { ModuleDefinition } from '../catalogue';
 
-export const DATABASE_VERSION = 2;
+export const DATABASE_VERSION = 3;
 
 export const STORES = {
   comptes: 'comptes',

@@ -3,9 +3,9 @@
 
 import { checkDate, readNumber } from '../../catalogue';
 import type { RecordValues } from '../../catalogue';
+import { STATUT_ENLEVE } from '../../store';
 
-/** The last clearance stage: the goods have left the port, free time no longer matters. */
-export const STATUT_ENLEVE = 'BAE obtenu & Enlevé';
+export { STATUT_ENLEVE };
 /** Days before the end of free time from which a file is listed. */
 export const JOURS_AVANT_FIN_FRANCHISE = 3;
 export const CLIENTS_LISTES = 5;
@@ -26,6 +26,13 @@ export interface ClientAlert {
   /** The name as typed on the invoices, trimmed; empty when none was typed. */
   readonly nomClient: string;
   readonly resteAPayer: number;
+}
+
+/** The last day of free time a file may end on to be listed today, as AAAA-MM-JJ; null for a bad date. */
+export function lastListedFreeTimeDay(aujourdhui: string): string | null {
+  const today = dayNumber(aujourdhui);
+  if (today === null) return null;
+  return new Date((today + JOURS_AVANT_FIN_FRANCHISE) * DAY_MS).toISOString().slice(0, 10);
 }
 
 /** Day number of a JJ/MM/AAAA text that exists in the calendar, else null. */

@@ -37,3 +37,63 @@ describe('dashboard figures', () => {
     expect(figures.alertes.clients).toEqual([{ nomClient: 'Étoile', resteAPayer: 950000 }]);
   });
 });
+
+describe('warnings read from the side data', () => {
+  const STATUTS = [
+    'Dossier ouvert',
+    'BAE obtenu & Enlevé',
+    ' BAE obtenu & Enlevé ',
+    'Visite douane / Liquide',
+    undefined,
+  ];
+  const FRANCHISES = [
+    '31/12/2026',
+    '01/01/2027',
+    '03/01/2027',
+    '04/01/2027',
+    '28/02/2028',
+    '29/02/2028',
+    '02/03/2028',
+    '30/02/2027',
+    ' 02/01/2027 ',
+    '2027-01-01',
+    '',
+    undefined,
+    20270101,
+  ];
+  const RESTES = [0, 1500, '2500.5', -10, ' 700 ', 'beaucoup', undefined, 0.5];
+  const FORMATION = [undefined, false, true, 'true'];
+  const dossiers = Array.from({ length: 400 }, (_unused, index) =>
+    row(`d${index}`, {
+      numero_dossier: `DOS-${index % 37}`,
+      statut: STATUTS[index % STATUTS.length],
+      date_franchise: FRANCHISES[index % FRANCHISES.length],
+      est_formation: FORMATION[Math.floor(index / 13) % FORMATION.length],
+    }),
+  );
+  const factures = Array.from({ length: 400 }, (_unused, index) =>
+    row(`f${index}`, {
+      nom_client: ['Étoile', 'etoile', ' Zoé ', '', undefined][index % 5],
+      reste_a_payer: RESTES[index % RESTES.length],
+      est_formation: FORMATION[Math.floor(index / 7) % FORMATION.length],
+    }),
+  );
+
+  it.each(['31/12/2026', '01/01/2027', '26/02/2028', '29/02/2028', '31/02/2028'])(
+    'are those of the whole tables on %s',
+    async (aujourdhui) => {
+      const store = await openFreshStore();
+      await writeRecordsAsIs(store, 'dossiers_transit', dossiers);
+      await writeRecordsAsIs(store, 'factures_transit', factures);
+      const whole = dashboardFiguresOf(
+        catalogue,
+        { dossiers_transit: dossiers, factures_transit: factures },
+        aujourdhui,
+      );
+      const read = await readDashboardFigures(store, catalogue, aujourdhui);
+      expect(read).toEqual(whole);
+      if (aujourdhui !== '31/02/2028') expect(read.alertes.franchises.length).toBeGreaterThan(0);
+      expect(read.alertes.clients.length).toBeGreaterThan(0);
+    },
+  );
+});

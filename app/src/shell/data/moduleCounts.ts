@@ -1,11 +1,12 @@
 // Records of each module, training records left out: the figures of the dashboard and its buttons, and
 // the rows its warnings are worked out from, so that both always speak of the same records. The counts
-// come from the store's side data instead of reading every table.
+// come from the store's side data, and the warnings from the only records they may list, instead of
+// reading every table.
 
 import type { ModuleDefinition } from '../../catalogue';
-import { countModuleRecords, readTable } from '../../store';
+import { DOSSIERS_TABLE, FACTURES_TABLE, countModuleRecords, readWarningRecords } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
-import { clientAlerts, franchiseAlerts } from './dashboardAlerts';
+import { clientAlerts, franchiseAlerts, lastListedFreeTimeDay } from './dashboardAlerts';
 import type { ClientAlert, FranchiseAlert } from './dashboardAlerts';
 
 export type ModuleCounts = Readonly<Record<string, number>>;
@@ -19,9 +20,6 @@ export interface DashboardFigures {
   readonly comptages: ModuleCounts;
   readonly alertes: DashboardAlerts;
 }
-
-const DOSSIERS_TABLE = 'dossiers_transit';
-const FACTURES_TABLE = 'factures_transit';
 
 /** The same rule as the counts' side data: only a training flag exactly on leaves a record out. */
 export function isCounted(record: { est_formation?: unknown }): boolean {
@@ -67,10 +65,12 @@ export async function readDashboardFigures(
   modules: readonly ModuleDefinition[],
   aujourdhui: string,
 ): Promise<DashboardFigures> {
-  const [comptages, dossiers, factures] = await Promise.all([
-    readModuleCounts(store, modules),
-    readTable(store, DOSSIERS_TABLE),
-    readTable(store, FACTURES_TABLE),
+  // The counts first: they repair side data written behind the store's back, which the warnings read.
+  const comptages = await readModuleCounts(store, modules);
+  const lastDay = lastListedFreeTimeDay(aujourdhui);
+  const [dossiers, factures] = await Promise.all([
+    lastDay === null ? [] : readWarningRecords(store, DOSSIERS_TABLE, lastDay),
+    readWarningRecords(store, FACTURES_TABLE),
   ]);
   return {
     comptages,

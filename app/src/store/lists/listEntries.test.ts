@@ -12,8 +12,16 @@ import { applyTombstones } from '../records/tombstones';
 import { databaseName, storeLayouts } from '../schema';
 import { listSideData, manualClock, openFreshStore } from '../testing';
 import type { StoredRecord } from '../types';
-import { LIST_STORE, listEntryOf, tableRange } from './listEntries';
-import { countModuleRecords } from './listReads';
+import {
+  LIST_STORE,
+  LIST_STORE_LAYOUT,
+  WARNING_INDEX,
+  listEntryOf,
+  moduleOfTable,
+  tableRange,
+} from './listEntries';
+import type { ListEntry } from './listEntries';
+import { countModuleRecords, readWarningRecords } from './listReads';
 
 const TABLES = catalogue.map((module) => module.table);
 
@@ -171,27 +179,51 @@ describe('counts from the side data', () => {
   });
 });
 
-describe('upgrade from version 1', () => {
-  it('builds the side data of the records already stored', async () => {
+describe('upgrade of an older database', () => {
+  it.each([1, 2])('from version %i builds the side data of the records already stored', async (version) => {
     globalThis.indexedDB = new IDBFactory();
-    const old = await openDB(databaseName(), 1, {
+    const old = await openDB(databaseName(), version, {
       upgrade(database) {
         for (const layout of storeLayouts()) {
           const objectStore = database.createObjectStore(layout.name, { keyPath: layout.keyPath });
           for (const field of layout.indexes) objectStore.createIndex(field, field);
         }
+        if (version === 2) {
+          // The side data as version 2 kept it: no warning keys.
+          const side = database.createObjectStore(LIST_STORE, { keyPath: ['table', 'id'] });
+          for (const index of LIST_STORE_LAYOUT.indexes) {
+            if (index.name !== WARNING_INDEX) side.createIndex(index.name, [...index.keyPath]);
+          }
+        }
       },
     });
-    await old.put('dossiers_transit', stored('d1', { date_arrivee: '01/02/2026' }));
-    await old.put('dossiers_transit', stored('d2', { est_formation: true }));
-    await old.put('caisse_transit', stored('c1'));
+    const records: [string, StoredRecord][] = [
+      ['dossiers_transit', stored('d1', { date_arrivee: '01/02/2026', date_franchise: '03/02/2026' })],
+      ['dossiers_transit', stored('d2', { est_formation: true })],
+      ['caisse_transit', stored('c1')],
+      ['factures_transit', stored('f1', { reste_a_payer: 500 })],
+    ];
+    for (const [table, record] of records) {
+      await old.put(table, record);
+      if (version === 2) {
+        const entry: { -readonly [K in keyof ListEntry]?: ListEntry[K] } = {
+          ...listEntryOf(moduleOfTable(table), record),
+        };
+        delete entry.alerte;
+        await old.put(LIST_STORE, entry);
+      }
+    }
     await old.put('comptes', { id: 'u1', identifiant: 'awa', role: 'proprietaire', actif: 1 });
     old.close();
 
     const store = await openLocalStore({ clock: manualClock() });
-    expect(store.db.version).toBe(2);
+    expect(store.db.version).toBe(3);
     await expectExactSideData(store);
     expect(await countModuleRecords(store, TABLES)).toMatchObject({ dossiers_transit: 1, caisse_transit: 1 });
+    expect((await readWarningRecords(store, 'dossiers_transit', '2026-12-31')).map((r) => r.id)).toEqual([
+      'd1',
+    ]);
+    expect((await readWarningRecords(store, 'factures_transit')).map((r) => r.id)).toEqual(['f1']);
     expect(await store.db.get('comptes', 'u1')).toMatchObject({ identifiant: 'awa' });
   });
 });

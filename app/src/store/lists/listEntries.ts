@@ -5,6 +5,7 @@
 import { dateSortText, findModuleByTable, isAmountField, textSortBucket, valueText } from '../../catalogue';
 import type { ModuleDefinition } from '../../catalogue';
 import type { StoredRecord } from '../types';
+import { warningKeyOf } from './warningKeys';
 
 export const LIST_STORE = 'ordre_listes';
 /** Ordered by flag, then modification instant, then identifier: the base order, read backwards. */
@@ -13,6 +14,8 @@ export const BASE_ORDER_INDEX = 'ordre_base';
 export const DEFAULT_ORDER_INDEX = 'ordre_defaut';
 /** Ordered by flag, then the sample flag: counts without reading anything else. */
 export const COUNT_INDEX = 'comptage';
+/** Records the dashboard's warnings may list, by their warning key; other records are not in it. */
+export const WARNING_INDEX = 'alertes';
 
 export const LIST_STORE_LAYOUT = {
   name: LIST_STORE,
@@ -21,6 +24,7 @@ export const LIST_STORE_LAYOUT = {
     { name: BASE_ORDER_INDEX, keyPath: ['table', 'formation', 'modifie', 'id'] },
     { name: DEFAULT_ORDER_INDEX, keyPath: ['table', 'formation', 'tri', 'modifie', 'id'] },
     { name: COUNT_INDEX, keyPath: ['table', 'formation', 'exemple'] },
+    { name: WARNING_INDEX, keyPath: ['table', 'formation', 'alerte'] },
   ],
 } as const;
 
@@ -35,6 +39,8 @@ export interface ListEntry {
   readonly modifie: string;
   /** Default-sort key: the date as AAAA-MM-JJ, a collation rank for texts, 0 when no key helps. */
   readonly tri: string | number;
+  /** Only on records the dashboard's warnings may list: see `warningKeyOf`. */
+  readonly alerte?: string;
 }
 
 export type DefaultOrderKind = 'date' | 'texte' | 'aucun';
@@ -69,7 +75,7 @@ export function defaultSortKey(module: ModuleDefinition, record: Readonly<Record
 }
 
 export function listEntryOf(module: ModuleDefinition, record: StoredRecord): ListEntry {
-  return {
+  const entry = {
     table: module.table,
     id: record.id,
     formation: flagOf(record.est_formation),
@@ -77,6 +83,8 @@ export function listEntryOf(module: ModuleDefinition, record: StoredRecord): Lis
     modifie: modifiedText(record),
     tri: defaultSortKey(module, record),
   };
+  const alerte = warningKeyOf(module.table, record);
+  return alerte === undefined ? entry : { ...entry, alerte };
 }
 
 export function moduleOfTable(table: string): ModuleDefinition {

@@ -1,16 +1,17 @@
 // Counting and ordering a module's records from the side data. A table whose side entries do not match
 // its records in number (records written by a tool that bypassed the store) has them rebuilt first.
 
-import type { IDBPObjectStore, IDBPTransaction } from 'idb';
+import { unwrap, wrap } from 'idb';
+import type { IDBPIndex, IDBPObjectStore, IDBPTransaction } from 'idb';
 import type { ModuleDefinition } from '../../catalogue';
 import { inTransaction } from '../database';
 import type { LocalStore } from '../database';
 import type { StoredRecord } from '../types';
 import {
-  BASE_ORDER_INDEX,
   COUNT_INDEX,
   DEFAULT_ORDER_INDEX,
   LIST_STORE,
+  WARNING_INDEX,
   defaultOrderKind,
   flagOf,
   modeRange,
@@ -23,8 +24,7 @@ import { rebuildListEntriesIn } from './tableWrites';
 type ReadTransaction = IDBPTransaction<unknown, string[], 'readonly'>;
 type SideStore = IDBPObjectStore<unknown, string[], string, 'readonly'>;
 
-const RECORD_CHUNK = 2_000;
-const ENTRY_CHUNK = 10_000;
+const RECORD_CHUNK = 10_000;
 /** Beyond this many entries of one default-sort key, the first rows wait for the whole table. */
 const FIRST_ROWS_LIMIT = 2_000;
 
@@ -65,6 +65,27 @@ export async function countModuleRecords(
   return counts;
 }
 
+/**
+ * The records of one table that its warning key admits, training records left out, optionally only
+ * those whose key is at most `upTo`; read after `countModuleRecords` has checked the side data.
+ */
+export async function readWarningRecords(
+  store: LocalStore,
+  table: string,
+  upTo?: string,
+): Promise<StoredRecord[]> {
+  const tx = store.db.transaction([table, LIST_STORE], 'readonly');
+  const range = upTo === undefined ? modeRange(table, 0) : IDBKeyRange.bound([table, 0], [table, 0, upTo]);
+  const keys = (await tx.objectStore(LIST_STORE).index(WARNING_INDEX).getAllKeys(range)) as [
+    string,
+    IDBValidKey,
+  ][];
+  const records = tx.objectStore(table);
+  const found = await Promise.all(keys.map(([, id]) => records.get(id)));
+  await tx.done;
+  return found.filter((record): record is StoredRecord => record !== undefined);
+}
+
 /** Identifier order of the store, which is also the order of a whole-table read. */
 function compareIds(a: StoredRecord, b: StoredRecord): number {
   return indexedDB.cmp(a.id, b.id);
@@ -89,19 +110,6 @@ export interface ListHead {
   readonly runs: readonly StoredRecord[][];
 }
 
-export interface OrderedList {
-  /** Every record of the mode, in base order. */
-  readonly records: readonly StoredRecord[];
-  /** Every record of the mode as runs of the default-sort key, like `ListHead.runs`. */
-  readonly runs: readonly StoredRecord[][];
-}
-
-export interface OrderedReadOptions {
-  /** How many rows the first screen needs at least; with `onHead`, told before the rest is read. */
-  readonly firstRows: number;
-  readonly onHead?: (head: ListHead) => void;
-}
-
 function groupRuns(entries: readonly ListEntry[], byId: (id: IDBValidKey) => StoredRecord | undefined) {
   const runs: StoredRecord[][] = [];
   let previous: ListEntry | undefined;
@@ -116,113 +124,86 @@ function groupRuns(entries: readonly ListEntry[], byId: (id: IDBValidKey) => Sto
   return runs;
 }
 
+type RecordsRequest = IDBRequest<{ value: unknown }[]>;
+type WithRecords = IDBIndex & {
+  getAllRecords?: (options: {
+    query: IDBKeyRange;
+    count: number;
+    direction: IDBCursorDirection;
+  }) => RecordsRequest;
+};
+
+/**
+ * The first `count` entries of the range in the given direction, in one request where the browser can
+ * read backwards in bulk; else by a cursor, one entry per step.
+ */
+async function firstEntries(
+  index: IDBPIndex<unknown, string[], string, string, 'readonly'>,
+  range: IDBKeyRange,
+  count: number,
+  direction: IDBCursorDirection,
+): Promise<ListEntry[]> {
+  if (direction === 'next') return (await index.getAll(range, count)) as ListEntry[];
+  const raw = unwrap(index) as WithRecords;
+  if (typeof raw.getAllRecords === 'function') {
+    const found = await wrap(raw.getAllRecords({ query: range, count, direction }));
+    return found.map((item) => item.value as ListEntry);
+  }
+  const entries: ListEntry[] = [];
+  let cursor = await index.openCursor(range, direction);
+  while (cursor && entries.length < count) {
+    entries.push(cursor.value as ListEntry);
+    cursor = await cursor.continue();
+  }
+  return entries;
+}
+
 async function readHead(
   tx: ReadTransaction,
   module: ModuleDefinition,
   formation: Flag,
   firstRows: number,
 ): Promise<StoredRecord[][] | undefined> {
-  const side = tx.objectStore(LIST_STORE) as SideStore;
+  const index = (tx.objectStore(LIST_STORE) as SideStore).index(DEFAULT_ORDER_INDEX);
+  const table = module.table;
   const direction = module.triDefaut?.sens === 'asc' ? 'next' : 'prev';
-  const entries: ListEntry[] = [];
-  let cursor = await side
-    .index(DEFAULT_ORDER_INDEX)
-    .openCursor(modeRange(module.table, formation), direction);
-  while (cursor) {
-    const entry = cursor.value as ListEntry;
-    if (entries.length >= firstRows && entry.tri !== entries[entries.length - 1]!.tri) break;
-    if (entries.length >= FIRST_ROWS_LIMIT) return undefined;
-    entries.push(entry);
-    cursor = await cursor.continue();
+  const entries = await firstEntries(index, modeRange(table, formation), firstRows, direction);
+  const last = entries[entries.length - 1];
+  if (last && entries.length === firstRows) {
+    // The last run may go on past the first rows: the rest of it is needed to sort it as the list does.
+    const before = direction === 'prev';
+    const rest = IDBKeyRange.bound(
+      before ? [table, formation, last.tri] : [table, formation, last.tri, last.modifie, last.id],
+      before ? [table, formation, last.tri, last.modifie, last.id] : [table, formation, last.tri, []],
+      !before,
+      before,
+    );
+    const more = (await index.getAll(rest, FIRST_ROWS_LIMIT + 1)) as ListEntry[];
+    if (more.length > FIRST_ROWS_LIMIT) return undefined;
+    entries.push(...(before ? more.reverse() : more));
   }
-  const table = tx.objectStore(module.table);
-  const records = (await Promise.all(entries.map((entry) => table.get(entry.id)))) as (
+  const records = tx.objectStore(table);
+  const found = (await Promise.all(entries.map((entry) => records.get(entry.id)))) as (
     StoredRecord | undefined
   )[];
-  const byId = new Map(records.flatMap((record) => (record ? [[record.id, record] as const] : [])));
-  return groupRuns(entries, (id) => byId.get(id as string));
-}
-
-async function readRecordsOfMode(tx: ReadTransaction, table: string, formation: Flag) {
-  const store = tx.objectStore(table);
   const byId = new Map<IDBValidKey, StoredRecord>();
-  let range: IDBKeyRange | null = null;
-  for (;;) {
-    const chunk = (await store.getAll(range, RECORD_CHUNK)) as StoredRecord[];
-    for (const record of chunk) if (flagOf(record.est_formation) === formation) byId.set(record.id, record);
-    if (chunk.length < RECORD_CHUNK) return byId;
-    range = IDBKeyRange.lowerBound(chunk[chunk.length - 1]!.id, true);
-  }
-}
-
-async function readDefaultRuns(
-  tx: ReadTransaction,
-  module: ModuleDefinition,
-  formation: Flag,
-  byId: ReadonlyMap<IDBValidKey, StoredRecord>,
-): Promise<StoredRecord[][]> {
-  const index = (tx.objectStore(LIST_STORE) as SideStore).index(DEFAULT_ORDER_INDEX);
-  const upper = [module.table, formation, []];
-  const entries: ListEntry[] = [];
-  let range = modeRange(module.table, formation);
-  for (;;) {
-    const chunk = (await index.getAll(range, ENTRY_CHUNK)) as ListEntry[];
-    entries.push(...chunk);
-    if (chunk.length < ENTRY_CHUNK) break;
-    const last = chunk[chunk.length - 1]!;
-    range = IDBKeyRange.bound([module.table, formation, last.tri, last.modifie, last.id], upper, true);
-  }
-  const runs = groupRuns(entries, (id) => byId.get(id));
-  return module.triDefaut?.sens === 'asc' ? runs : runs.reverse();
-}
-
-async function readBaseOrder(
-  tx: ReadTransaction,
-  table: string,
-  formation: Flag,
-  byId: ReadonlyMap<IDBValidKey, StoredRecord>,
-): Promise<StoredRecord[]> {
-  const index = (tx.objectStore(LIST_STORE) as SideStore).index(BASE_ORDER_INDEX);
-  const upper = [table, formation, []];
-  const ascending: StoredRecord[] = [];
-  let range = modeRange(table, formation);
-  for (;;) {
-    const keys = (await index.getAllKeys(range, ENTRY_CHUNK)) as [string, IDBValidKey][];
-    for (const [, id] of keys) {
-      const record = byId.get(id);
-      if (record) ascending.push(record);
-    }
-    if (keys.length < ENTRY_CHUNK) break;
-    const lastId = keys[keys.length - 1]![1];
-    const last = byId.get(lastId);
-    range = IDBKeyRange.bound([table, formation, last ? modifiedText(last) : '', lastId], upper, true);
-  }
-  // Read backwards, equal instants come in descending identifier order: turn each such run around.
-  const records = ascending.reverse();
-  for (let start = 0; start < records.length;) {
-    let end = start + 1;
-    const instant = modifiedText(records[start]!);
-    while (end < records.length && modifiedText(records[end]!) === instant) end += 1;
-    for (let left = start, right = end - 1; left < right; left += 1, right -= 1) {
-      [records[left], records[right]] = [records[right]!, records[left]!];
-    }
-    start = end;
-  }
-  return records;
+  for (const record of found) if (record) byId.set(record.id, record);
+  return groupRuns(entries, (id) => byId.get(id));
 }
 
 /**
- * Reads the module's records of one mode in one read-only transaction, so that the head, the records
- * and their orders all describe the same moment. The reads are chunked: each chunk is a task of its
- * own, and the head is handed over before the rest is read.
+ * The first rows of the module's default sort with the counts of the mode, read from the side data
+ * alone; undefined where no key of the side data follows the default sort, or where a run of equal
+ * keys is too long for the first rows to be known without the whole table.
  */
-export async function readOrderedList(
+export async function readListHead(
   store: LocalStore,
   module: ModuleDefinition,
   modeFormation: boolean,
-  options: OrderedReadOptions,
+  firstRows: number,
   repaired = false,
-): Promise<OrderedList> {
+): Promise<ListHead | undefined> {
+  if (defaultOrderKind(module) === 'aucun') return undefined;
   const formation = flagOf(modeFormation);
   const table = module.table;
   const tx = store.db.transaction([table, LIST_STORE], 'readonly');
@@ -230,20 +211,35 @@ export async function readOrderedList(
     if (repaired) throw new Error(`Données de liste incohérentes : ${table}`);
     await tx.done;
     await rebuild(store, table);
-    return readOrderedList(store, module, modeFormation, options, true);
+    return readListHead(store, module, modeFormation, firstRows, true);
   }
-  if (options.onHead) {
-    const counting = tx.objectStore(LIST_STORE).index(COUNT_INDEX);
-    const [total, exemples, runs] = await Promise.all([
-      counting.count(modeRange(table, formation)),
-      counting.count(IDBKeyRange.only([table, formation, 1])),
-      defaultOrderKind(module) === 'aucun' ? undefined : readHead(tx, module, formation, options.firstRows),
-    ]);
-    if (runs) options.onHead({ total, exemples, runs });
-  }
-  const byId = await readRecordsOfMode(tx, table, formation);
-  const runs = await readDefaultRuns(tx, module, formation, byId);
-  const records = await readBaseOrder(tx, table, formation, byId);
+  const counting = tx.objectStore(LIST_STORE).index(COUNT_INDEX);
+  const [total, exemples, runs] = await Promise.all([
+    counting.count(modeRange(table, formation)),
+    counting.count(IDBKeyRange.only([table, formation, 1])),
+    readHead(tx, module, formation, firstRows),
+  ]);
   await tx.done;
-  return { records, runs };
+  return runs ? { total, exemples, runs } : undefined;
+}
+
+/**
+ * Every record of one mode, in identifier order, read in chunks of one transaction: each chunk is
+ * turned into objects in a task of its own, so that a large table never blocks the page at once.
+ */
+export async function readRecordsOfMode(
+  store: LocalStore,
+  table: string,
+  modeFormation: boolean,
+): Promise<StoredRecord[]> {
+  const formation = flagOf(modeFormation);
+  const records = store.db.transaction(table, 'readonly').store;
+  const found: StoredRecord[] = [];
+  let range: IDBKeyRange | null = null;
+  for (;;) {
+    const chunk = (await records.getAll(range, RECORD_CHUNK)) as StoredRecord[];
+    for (const record of chunk) if (flagOf(record.est_formation) === formation) found.push(record);
+    if (chunk.length < RECORD_CHUNK) return found;
+    range = IDBKeyRange.lowerBound(chunk[chunk.length - 1]!.id, true);
+  }
 }

@@ -2,7 +2,7 @@
 // on a secondary device, from the owner's snapshot. A table that cannot be read gives an empty list:
 // the screen stays usable.
 
-import { defaultOrderKind, readOrderedList, readTable } from '../../store';
+import { defaultOrderKind, readListHead, readRecordsOfMode, readTable } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
 import type { ModuleDefinition } from '../../catalogue';
 import { sortKindOf, sortRecords } from '../rules/sort';
@@ -11,7 +11,7 @@ import type { ListesReference, TablesExternes } from '../types';
 export interface WorkspaceData {
   /** Base order: most recently modified first. */
   readonly records: readonly StoredRecord[];
-  /** The same records under the module's default sort, when the store gave them in that order. */
+  /** The same records under the module's default sort. */
   readonly ordreDefaut?: readonly StoredRecord[];
   readonly listesReference: ListesReference;
 }
@@ -65,6 +65,25 @@ function defaultOrderOf(module: ModuleDefinition, runs: readonly StoredRecord[][
   return runs.flatMap((run) => sortRecords(module, run, tri.colonne, tri.sens));
 }
 
+/** Lets the page paint and answer between two long pieces of work. */
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+async function readHead(
+  store: LocalStore,
+  module: ModuleDefinition,
+  modeFormation: boolean,
+  onHead: (head: ListHead) => void,
+): Promise<void> {
+  if (!storeOrdersLikeList(module)) return;
+  try {
+    const head = await readListHead(store, module, modeFormation, HEAD_ROWS);
+    if (head)
+      onHead({ lignes: defaultOrderOf(module, head.runs), total: head.total, exemples: head.exemples });
+  } catch {
+    // The whole list follows; only the early paint is lost.
+  }
+}
+
 async function readModuleRecords(
   store: LocalStore,
   module: ModuleDefinition,
@@ -72,15 +91,12 @@ async function readModuleRecords(
   onHead: ((head: ListHead) => void) | undefined,
 ): Promise<Pick<WorkspaceData, 'records' | 'ordreDefaut'>> {
   try {
-    if (!storeOrdersLikeList(module))
-      return { records: baseOrder(await readMode(store, module.table, modeFormation)) };
-    const ordered = await readOrderedList(store, module, modeFormation, {
-      firstRows: HEAD_ROWS,
-      onHead: onHead
-        ? ({ total, exemples, runs }) => onHead({ lignes: defaultOrderOf(module, runs), total, exemples })
-        : undefined,
-    });
-    return { records: ordered.records, ordreDefaut: defaultOrderOf(module, ordered.runs) };
+    if (onHead) await readHead(store, module, modeFormation, onHead);
+    const records = baseOrder(await readRecordsOfMode(store, module.table, modeFormation));
+    const tri = module.triDefaut;
+    if (!tri) return { records };
+    await nextTask();
+    return { records, ordreDefaut: sortRecords(module, records, tri.colonne, tri.sens) };
   } catch {
     return { records: [] };
   }

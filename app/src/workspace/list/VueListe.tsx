@@ -66,11 +66,12 @@ function BarreRecherche() {
 }
 
 function Contenu() {
-  const { config, telephone, etat, envoyer, donnees, chargement, visibles } = useEspace();
+  const { config, telephone, etat, envoyer, donnees, chargement, partiel, visibles } = useEspace();
   const colonnesMobiles = useMemo(() => phoneColumns(config), [config]);
   if (chargement)
     return <div className="korvel-carte korvel-etat-liste">Chargement des données locales...</div>;
-  if (donnees.records.length === 0) {
+  // While the first rows stand for the list, the records themselves are still being read.
+  if ((partiel ? partiel.total : donnees.records.length) === 0) {
     return (
       <div className="korvel-carte korvel-etat-liste">
         <p>Aucun élément enregistré dans {config.nom}.</p>
