@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-APT_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 zip dpkg-dev)
+APT_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip dpkg-dev)
 DEPS_DIR=build/windows-deps
 
 missing=()

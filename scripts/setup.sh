@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(
   build-essential cmake pkg-config clang-format
-  libwebkitgtk-6.0-dev libbrotli-dev libboost-json1.81-dev
+  libwebkitgtk-6.0-dev libbrotli-dev zlib1g-dev libboost-json1.81-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   xvfb xauth dbus
   chromium poppler-utils python3 zbar-tools

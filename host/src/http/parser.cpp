@@ -53,6 +53,18 @@ std::optional<std::string_view> Request::header(std::string_view lower_name) con
   return std::nullopt;
 }
 
+std::size_t Response::body_size() const {
+  std::size_t size = body.size();
+  for (const auto& piece : body_pieces) size += piece->size();
+  return size;
+}
+
+std::string Response::whole_body() const {
+  std::string whole = body;
+  for (const auto& piece : body_pieces) whole += *piece;
+  return whole;
+}
+
 std::optional<std::size_t> find_head_end(std::string_view buffer, std::size_t searched) {
   static constexpr std::string_view kBlankLine = "\r\n\r\n";
   const std::size_t from = searched >= kBlankLine.size() - 1 ? searched - (kBlankLine.size() - 1) : 0;
@@ -227,8 +239,10 @@ std::string format_response_head(const Response& response) {
   head += response.content_type.empty() ? std::string_view("text/plain")
                                         : std::string_view(response.content_type);
   head += "\r\nContent-Length: ";
-  head += std::to_string(response.body.size());
-  head += "\r\nCache-Control: no-store\r\n";
+  head += std::to_string(response.body_size());
+  head += "\r\nCache-Control: ";
+  head += response.cache_control;
+  head += "\r\n";
   for (const auto& [name, value] : response.headers) {
     head += name;
     head += ": ";

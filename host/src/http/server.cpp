@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include "http/parser.h"
 #include "http/request_reader.h"
@@ -125,8 +126,13 @@ RequestReader::Step read_until_step(const detail::ServerState& shared, net::Sock
 
 // Write errors are ignored: the client went away or stalled past the write timeout.
 void write_answer(net::Socket& socket, const Response& response, bool head_only) {
-  socket.send_all(format_response_head(response),
-                  head_only ? std::string_view() : std::string_view(response.body));
+  const std::string head = format_response_head(response);
+  std::vector<std::string_view> parts{head};
+  if (!head_only) {
+    parts.push_back(response.body);
+    for (const auto& piece : response.body_pieces) parts.push_back(*piece);
+  }
+  socket.send_all(parts);
   socket.shutdown_sending();
 }
 

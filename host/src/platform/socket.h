@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -71,8 +72,13 @@ class Socket {
   // One read after wait_readable() said Ready: the bytes read, 0 at end of stream or on error, nullopt
   // when nothing was there after all. Never waits longer than the receive timeout.
   std::optional<std::size_t> receive_ready(char* into, std::size_t limit);
-  // Sends every byte of both parts (the second may be empty), or stops at the first failure.
-  bool send_all(std::string_view first, std::string_view second = {});
+  // Sends every byte of the parts in order (empty ones allowed), or stops at the first failure. The parts
+  // go out together, so a small last part never waits behind the acknowledgement of the others.
+  bool send_all(std::span<const std::string_view> parts);
+  bool send_all(std::string_view first, std::string_view second = {}) {
+    const std::string_view parts[] = {first, second};
+    return send_all(parts);
+  }
   void shutdown_sending();
 
  private:

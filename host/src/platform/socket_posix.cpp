@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 #include "platform/socket.h"
 
@@ -134,12 +135,15 @@ std::optional<std::size_t> Socket::receive_ready(char* into, std::size_t limit) 
   return 0;
 }
 
-bool Socket::send_all(std::string_view first, std::string_view second) {
-  std::array<iovec, 2> parts{
-      {{const_cast<char*>(first.data()), first.size()}, {const_cast<char*>(second.data()), second.size()}}};
+bool Socket::send_all(std::span<const std::string_view> texts) {
+  std::vector<iovec> parts;
+  parts.reserve(texts.size());
+  for (const std::string_view text : texts) {
+    if (!text.empty()) parts.push_back({const_cast<char*>(text.data()), text.size()});
+  }
   msghdr message{};
   message.msg_iov = parts.data();
-  message.msg_iovlen = second.empty() ? 1 : 2;
+  message.msg_iovlen = parts.size();
   while (message.msg_iovlen > 0) {
     const ssize_t sent = ::sendmsg(fd_of(handle_), &message, MSG_NOSIGNAL);
     if (sent < 0 && errno == EINTR) continue;

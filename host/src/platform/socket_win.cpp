@@ -1,7 +1,6 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include <array>
 #include <mutex>
 
 #include "platform/socket.h"
@@ -156,8 +155,7 @@ std::optional<std::size_t> Socket::receive_ready(char* into, std::size_t limit) 
 // bounds each slice instead.
 constexpr std::size_t kSendSliceBytes = 64 * 1024;
 
-bool Socket::send_all(std::string_view first, std::string_view second) {
-  std::array<std::string_view, 2> parts{first, second};
+bool Socket::send_all(std::span<const std::string_view> parts) {
   for (std::string_view part : parts) {
     while (!part.empty()) {
       const int sent = ::send(native_of(handle_), part.data(),

@@ -171,6 +171,9 @@ json::value parse_snapshot(std::string_view text, boost::system::error_code& err
 }
 
 void apply_snapshot(SharingState& state, json::value snapshot) {
+  // What collaborators read is replaced only where it differs, so an identical push keeps the content
+  // version (and the bytes already made from it).
+  ContentChange change;
   if (snapshot.is_object()) {
     json::object& incoming = snapshot.get_object();
     for (auto [key, field] :
@@ -180,12 +183,15 @@ void apply_snapshot(SharingState& state, json::value snapshot) {
         *field = std::string(value->get_string());
       }
     }
-    if (auto* structure = incoming.if_contains("structure"); structure != nullptr && structure->is_object()) {
+    if (auto* structure = incoming.if_contains("structure");
+        structure != nullptr && structure->is_object() && *structure != state.structure) {
       state.structure = std::move(*structure);
+      change.structure = true;
     }
     if (auto* comptes = incoming.if_contains("comptes");
-        !state.comptes_changed && comptes && comptes->is_array()) {
+        !state.comptes_changed && comptes && comptes->is_array() && comptes->get_array() != state.comptes) {
       state.comptes = std::move(comptes->get_array());
+      change.accounts = true;
     }
     revoke_sessions_without_active_account(state);
     if (auto* invitations = incoming.if_contains("invitations");
@@ -198,13 +204,23 @@ void apply_snapshot(SharingState& state, json::value snapshot) {
         fresh.push_back({std::string(name), std::make_shared<json::value>(std::move(records))});
       }
       lay_pending_mutations(fresh, state.mutations);
-      state.tables = std::move(fresh);
+      const ContentChange tables_change = compare_tables(state.tables, fresh);
+      if (!tables_change.empty()) {
+        state.tables = std::move(fresh);
+        change.add(tables_change);
+      }
     }
     if (auto* tombstones = incoming.if_contains("tombstones");
         tombstones != nullptr && tombstones->is_array()) {
-      state.tombstones = std::move(tombstones->get_array());
+      ContentChange tombstones_change;
+      compare_tombstones(state.tombstones, tombstones->get_array(), tombstones_change);
+      if (!tombstones_change.empty()) {
+        state.tombstones = std::move(tombstones->get_array());
+        change.add(tombstones_change);
+      }
     }
   }
+  state.content.record(std::move(change));
   ++state.revision;
 }
 
@@ -244,6 +260,9 @@ std::variant<MutationPlan, ApiAnswer> plan_mutation(const SharingState& state, c
 ApiAnswer apply_mutation(SharingState& state, MutationPlan plan) {
   ApiAnswer answer;
   answer.body["ok"] = true;
+  ContentChange change;
+  change.records.insert({plan.table, plan.id});
+  const std::size_t tombstones_before = state.tombstones.size();
   if (plan.is_upsert()) {
     const json::object& record = plan.pending.at("record").get_object();
     upsert_into(writable_list(state.tables, plan.table), plan.id, record);
@@ -254,6 +273,10 @@ ApiAnswer apply_mutation(SharingState& state, MutationPlan plan) {
     remove_tombstones(state.tombstones, plan.table, plan.id);
     state.tombstones.push_back(std::move(plan.tombstone));
   }
+  if (!plan.is_upsert() || state.tombstones.size() != tombstones_before) {
+    change.tombstones.insert({plan.table, plan.id});
+  }
+  state.content.record(std::move(change));
   remember_op_uuid(state.applied_op_uuids, plan.op_uuid, plan.is_upsert());
   state.mutations.push_back(std::move(plan.pending));
   ++state.revision;
@@ -269,7 +292,11 @@ void remember_op_uuid(std::deque<std::string>& applied, const std::string& op_uu
 }
 
 void restore_pending_mutations(SharingState& state) {
+  if (state.mutations.empty()) return;
   lay_pending_mutations(state.tables, state.mutations);
+  ContentChange change;
+  change.untold = true;
+  state.content.record(std::move(change));
 }
 
 json::object pull(SharingState& state, std::int64_t now_ms) {
@@ -285,28 +312,9 @@ json::object pull(SharingState& state, std::int64_t now_ms) {
   return record;
 }
 
-SnapshotView snapshot_view(const SharingState& state, json::object account) {
-  return SnapshotView{state.revision, state.structure, std::move(account), state.tables, state.tombstones};
-}
-
-std::string snapshot_answer(const SnapshotView& view) {
-  std::string text = R"({"ok":true,"revision":)";
-  text += std::to_string(view.revision);
-  text += R"(,"structure":)";
-  text += json::serialize(view.structure);
-  text += R"(,"compte":)";
-  text += json::serialize(view.account);
-  text += R"(,"tables":{)";
-  for (std::size_t i = 0; i < view.tables.size(); ++i) {
-    if (i > 0) text += ',';
-    text += json::serialize(json::string(view.tables[i].name));
-    text += ':';
-    text += json::serialize(*view.tables[i].records);
-  }
-  text += R"(},"tombstones":)";
-  text += json::serialize(view.tombstones);
-  text += '}';
-  return text;
+std::shared_ptr<const PublishedContent> publish(const SharingState& state, std::string_view run) {
+  return std::make_shared<const PublishedContent>(std::string(run), state.content.version(), state.structure,
+                                                  state.tables, state.tombstones);
 }
 
 }  // namespace quaivex::wifi

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "wifi/api_answer.h"
+#include "wifi/published_content.h"
 #include "wifi/sharing_state.h"
 
 namespace quaivex::wifi {
@@ -21,6 +22,7 @@ boost::json::value parse_snapshot(std::string_view text, boost::system::error_co
 
 // Takes the owner's pushed data. Accounts and invitations changed on the server side since the last
 // pull are kept; mutations not yet pulled are laid over the new tables so no device loses sight of them.
+// The content version rises only when what collaborators read differs.
 void apply_snapshot(SharingState& state, boost::json::value snapshot);
 
 // The five module tables: the only ones collaborators may change.
@@ -60,18 +62,8 @@ void restore_pending_mutations(SharingState& state);
 // Takes the pending mutations out, with the accounts and invitations changed since the last pull.
 boost::json::object pull(SharingState& state, std::int64_t now_ms);
 
-// What a collaborator's snapshot answer holds, taken under the lock. The tables are shared, not copied, so
-// the answer can be written out after the lock is released.
-struct SnapshotView {
-  std::uint64_t revision = 0;
-  boost::json::value structure;
-  boost::json::object account;
-  std::vector<SharedTable> tables;
-  boost::json::array tombstones;
-};
-SnapshotView snapshot_view(const SharingState& state, boost::json::object account);
-
-// {"ok": true, "revision", "structure", "compte", "tables", "tombstones"} as JSON text.
-std::string snapshot_answer(const SnapshotView& view);
+// The content collaborators read now, ready to be made into answers outside the lock: its tables are
+// shared, not copied.
+std::shared_ptr<const PublishedContent> publish(const SharingState& state, std::string_view run);
 
 }  // namespace quaivex::wifi

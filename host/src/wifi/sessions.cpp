@@ -263,6 +263,9 @@ ApiAnswer sign_in_route(SharingState& state, GuessThrottle& throttle, const json
     (*account)["mot_de_passe_hash_hex"] = new_password;
     (*account)["premier_acces"] = false;
     state.comptes_changed = true;
+    ContentChange change;
+    change.accounts = true;
+    state.content.record(std::move(change));
   }
   if (!code_invite.empty()) {
     for (json::value& value : state.invitations) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "wifi/content_versions.h"
+
 namespace quaivex::wifi {
 
 inline constexpr std::int64_t kSessionLifetimeMs = 86'400'000;
@@ -56,7 +58,8 @@ struct SharingState {
   std::string ip = "127.0.0.1";
   boost::json::value structure = boost::json::object();
   std::vector<SharedTable> tables;  // in the owner's order
-  std::uint64_t revision = 1;
+  std::uint64_t revision = 1;       // raised by every push and mutation
+  ContentHistory content;           // raised only when what collaborators read changes
   std::uint16_t port = 47820;
   bool comptes_changed = false;
   bool invitations_changed = false;

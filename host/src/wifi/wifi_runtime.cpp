@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "http/gzip.h"
 #include "http/parser.h"
 #include "platform/atomic_file.h"
 #include "wifi/address_discovery.h"
@@ -20,6 +21,8 @@ namespace {
 namespace json = boost::json;
 
 constexpr std::uint16_t kDefaultPort = 47820;
+// Content tags carry this many random bytes drawn at start, so a tag from an earlier run never matches.
+constexpr std::size_t kRunTagBytes = 4;
 constexpr int kPortAttempts = 10;
 // Join and sign-in bodies are a few hundred bytes; a mutation may carry a large record.
 constexpr std::size_t kCredentialBodyBytes = 16 * 1024;
@@ -87,7 +90,8 @@ WifiSettings settings_from_environment(const EnvironmentLookup& env,
   return settings;
 }
 
-WifiRuntime::WifiRuntime(WifiSettings settings) : settings_(std::move(settings)) {
+WifiRuntime::WifiRuntime(WifiSettings settings)
+    : settings_(std::move(settings)), run_(random_hex(settings_.random, kRunTagBytes)) {
   if (settings_.embedded == nullptr) settings_.embedded = &EmbeddedStore::bundled();
 }
 
@@ -103,11 +107,13 @@ Result<std::string> WifiRuntime::start(std::uint16_t port, std::string_view snap
   json::value snapshot = parse_snapshot(snapshot_json, error);
   if (!error) {
     std::vector<SharedTable> replaced;  // freed after the lock is released
+    std::shared_ptr<const PublishedContent> stale;
     std::lock_guard lock(mutex_);
     replaced = state_.tables;
     apply_snapshot(state_, std::move(snapshot));
     // Once per host run: later starts keep the sessions, and their last activity, held in memory.
     if (!state_file_loaded_) load_state_file_locked();
+    stale = take_stale_content_locked();
   }
   if (running_.load()) return Result<std::string>::success(json::serialize(status()));
 
@@ -163,9 +169,11 @@ Result<std::string> WifiRuntime::push_snapshot(std::string_view snapshot_json) {
   json::value snapshot = parse_snapshot(snapshot_json, error);
   if (error) return Result<std::string>::failure("Snapshot JSON invalide : " + error.message());
   std::vector<SharedTable> replaced;  // freed after the lock is released
+  std::shared_ptr<const PublishedContent> stale;
   std::lock_guard lock(mutex_);
   replaced = state_.tables;
   apply_snapshot(state_, std::move(snapshot));
+  stale = take_stale_content_locked();
   return Result<std::string>::success(
       json::serialize(json::object{{"ok", true}, {"revision", state_.revision}}));
 }
@@ -194,8 +202,10 @@ http::Response WifiRuntime::handle(const http::Request& request) noexcept {
       case RouteKind::MethodNotAllowed:
         return http::Response{405, "text/plain", {}, "Method Not Allowed"};
       case RouteKind::StaticFile:
-        return serve_static(request.path,
-                            StaticFileSources{*settings_.embedded, settings_.development_folder});
+        return serve_static(
+            request.path,
+            StaticFileSources{*settings_.embedded, settings_.development_folder, &compressed_files_},
+            http::accepts_gzip(request));
       case RouteKind::Api:
         return answer_api(match.api, request);
     }
@@ -276,9 +286,7 @@ http::Response WifiRuntime::answer_api(ApiRoute route, const http::Request& requ
     case ApiRoute::Snapshot: {
       auto account = authenticate(state_, token, now);
       if (auto* refused = std::get_if<ApiAnswer>(&account)) return json_response(*refused);
-      const SnapshotView view = snapshot_view(state_, std::move(std::get<json::object>(account)));
-      lock.unlock();
-      return http::Response{200, "application/json; charset=utf-8", {}, snapshot_answer(view)};
+      return answer_snapshot(request, std::get<json::object>(account), lock);
     }
     case ApiRoute::Mutate: {
       auto account = authenticate(state_, token, now);
@@ -292,11 +300,59 @@ http::Response WifiRuntime::answer_api(ApiRoute route, const http::Request& requ
                                      "Modification non enregistrée : l'appareil maître ne peut pas écrire "
                                      "ses données (disque plein ?). Réessayez plus tard."));
       }
+      // The bytes of the content before this change are of no further use; letting them go now means
+      // the table it changes is copied only when an answer is being written from it.
+      published_.reset();
       return json_response(apply_mutation(state_, std::move(plan)));
     }
   }
   if (answer.state_changed) save_state_file_locked();
   return json_response(answer);
+}
+
+std::shared_ptr<const PublishedContent> WifiRuntime::take_stale_content_locked() {
+  if (published_ && published_->version() != state_.content.version()) return std::move(published_);
+  return nullptr;
+}
+
+http::Response WifiRuntime::answer_snapshot(const http::Request& request, const json::object& account,
+                                            std::unique_lock<std::mutex>& lock) {
+  // The content answered before is let go only after the lock is released.
+  std::shared_ptr<const PublishedContent> previous;
+  if (!published_ || published_->version() != state_.content.version()) {
+    previous = std::exchange(published_, publish(state_, run_));
+  }
+  const std::shared_ptr<const PublishedContent> published = published_;
+  const std::uint64_t revision = state_.revision;
+  const NamedVersions named = named_versions(request.header("if-none-match").value_or(""), run_);
+  if (named.any ||
+      std::find(named.versions.begin(), named.versions.end(), published->version()) != named.versions.end()) {
+    lock.unlock();
+    return http::Response{304, "application/json; charset=utf-8", {{"ETag", published->tag()}}, ""};
+  }
+  // The first named version still held gets the changes since; gathered under the lock, made into bytes
+  // after it.
+  std::optional<std::uint64_t> base;
+  std::optional<ContentChange> change;
+  for (const std::uint64_t version : named.versions) {
+    if (published->holds_change_list(version)) {
+      base = version;
+      break;
+    }
+    if ((change = state_.content.since(version))) {
+      base = version;
+      break;
+    }
+  }
+  lock.unlock();
+  const bool compress = http::accepts_gzip(request);
+  if (base) {
+    if (auto changes =
+            published->change_answer(*base, change ? &*change : nullptr, revision, account, compress)) {
+      return std::move(*changes);
+    }
+  }
+  return published->full_answer(revision, account, compress);
 }
 
 bool WifiRuntime::save_state_file_locked(const MutationPlan* accepted) const {

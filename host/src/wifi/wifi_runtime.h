@@ -18,11 +18,13 @@
 #include "http/server.h"
 #include "wifi/sessions.h"
 #include "wifi/sharing_state.h"
+#include "wifi/static_files.h"
 
 namespace quaivex::wifi {
 
 enum class ApiRoute;
 struct MutationPlan;
+class PublishedContent;
 
 // Milliseconds since 1970 UTC. Injected so that expiry rules are tested without waiting.
 using Clock = std::function<std::int64_t()>;
@@ -84,18 +86,28 @@ class WifiRuntime {
 
  private:
   http::Response answer_api(ApiRoute route, const http::Request& request);
+  // 304, change list or full snapshot; releases the lock before making the bytes.
+  http::Response answer_snapshot(const http::Request& request, const boost::json::object& account,
+                                 std::unique_lock<std::mutex>& lock);
   boost::json::object status_locked(bool actif, std::int64_t now_ms) const;
+  // The published content when the content has changed since; the caller frees it after the lock.
+  std::shared_ptr<const PublishedContent> take_stale_content_locked();
   // False when the file could not be written. With `accepted`, writes the state that change will give.
   bool save_state_file_locked(const MutationPlan* accepted = nullptr) const;
   void load_state_file_locked();
 
   WifiSettings settings_;
+  const std::string run_;  // the first part of every content tag of this run
   std::atomic<bool> running_{false};
 
   mutable std::mutex mutex_;  // guards the members below
   SharingState state_;
   GuessThrottles throttles_;
   bool state_file_loaded_ = false;
+  // The content of the last snapshot answer, made into bytes once for every reader of that version.
+  std::shared_ptr<const PublishedContent> published_;
+
+  CompressedFiles compressed_files_;
 
   std::mutex lifecycle_mutex_;  // guards server_
   std::unique_ptr<http::Server> server_;

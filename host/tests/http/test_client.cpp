@@ -1,6 +1,9 @@
 #include "test_client.h"
 
+#include <zlib.h>
+
 #include <array>
+#include <stdexcept>
 
 namespace quaivex::testing {
 
@@ -70,9 +73,30 @@ std::string authorization(std::string_view token) {
 
 }  // namespace
 
-std::optional<Answer> http_get(std::uint16_t port, std::string_view target, std::string_view token) {
-  return round_trip(
-      port, "GET " + std::string(target) + " HTTP/1.1\r\nHost: test\r\n" + authorization(token) + "\r\n");
+std::optional<Answer> http_get(std::uint16_t port, std::string_view target, std::string_view token,
+                               std::string_view extra_headers) {
+  return round_trip(port, "GET " + std::string(target) + " HTTP/1.1\r\nHost: test\r\n" +
+                              authorization(token) + std::string(extra_headers) + "\r\n");
+}
+
+std::string gunzip(std::string_view compressed) {
+  z_stream stream{};
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw std::runtime_error("inflateInit2");
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+  stream.avail_in = static_cast<uInt>(compressed.size());
+  std::string out;
+  std::array<char, 65536> chunk{};
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
+    stream.avail_out = static_cast<uInt>(chunk.size());
+    status = inflate(&stream, Z_NO_FLUSH);
+    out.append(chunk.data(), chunk.size() - stream.avail_out);
+  }
+  const bool whole = status == Z_STREAM_END && stream.avail_in == 0;
+  inflateEnd(&stream);
+  if (!whole) throw std::runtime_error("not a complete gzip member");
+  return out;
 }
 
 std::optional<Answer> http_post(std::uint16_t port, std::string_view target, std::string_view body,

@@ -41,9 +41,14 @@ std::optional<Answer> parse_answer(const std::string& raw);
 // Sends one request, closes the sending side and reads the whole answer.
 std::optional<Answer> round_trip(std::uint16_t port, std::string_view request);
 
-std::optional<Answer> http_get(std::uint16_t port, std::string_view target, std::string_view token = {});
+// `extra_headers`: whole header lines, each ending with CR LF.
+std::optional<Answer> http_get(std::uint16_t port, std::string_view target, std::string_view token = {},
+                               std::string_view extra_headers = {});
 std::optional<Answer> http_post(std::uint16_t port, std::string_view target, std::string_view body,
                                 std::string_view token = {});
+
+// The bytes inside a gzip body; throws when they are not a complete, valid gzip member.
+std::string gunzip(std::string_view compressed);
 
 // Highest resident memory of this process since the last reset, in bytes. Only Linux can reset the
 // peak; elsewhere measures_peak_memory() is false and the figures mean nothing.

@@ -132,8 +132,8 @@ TEST(StaticFiles, ReadsTheDevelopmentFolderOnlyForFilesTheHostLacks) {
   const http::Response extra = serve_static("/assets/extra.css", sources);
   EXPECT_EQ(extra.status, 200);
   EXPECT_EQ(extra.content_type, "text/css; charset=utf-8");
-  EXPECT_EQ(extra.body, "body{}");
-  EXPECT_NE(serve_static("/favicon.svg", sources).body, "not the embedded one");
+  EXPECT_EQ(extra.whole_body(), "body{}");
+  EXPECT_NE(serve_static("/favicon.svg", sources).whole_body(), "not the embedded one");
   EXPECT_EQ(
       serve_static("/assets/extra.css", StaticFileSources{EmbeddedStore::bundled(), std::nullopt}).status,
       404);

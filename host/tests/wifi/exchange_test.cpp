@@ -224,13 +224,16 @@ TEST_F(Exchange, AnUpsertIntoATableThatIsNotAListStartsTheListAfresh) {
 namespace quaivex::wifi {
 namespace {
 
-// An answer being written outside the lock keeps the tables as they were when it was decided.
-TEST(SnapshotView, IsNotChangedByLaterMutationsOrPushes) {
+// Content published for answers keeps the tables as they were when it was taken, even when its bytes
+// are made only after later mutations and pushes.
+TEST(PublishedContent, IsNotChangedByLaterMutationsOrPushes) {
   SharingState state;
   apply_snapshot(state, boost::json::parse(
                             R"({"tables": {"caisse_transit": [{"id": "a", "version_enregistrement": 1}]}})"));
-  const SnapshotView before = snapshot_view(state, {{"role", "gestionnaire"}});
-  const std::string before_text = snapshot_answer(before);
+  const auto text_of = [](const std::shared_ptr<const PublishedContent>& content) {
+    return content->full_answer(7, {}, false).whole_body();
+  };
+  const auto before = publish(state, "run");
 
   const boost::json::object author{{"role", "gestionnaire"}, {"identifiant", "awa"}};
   const auto mutate = [&](const boost::json::object& body) {
@@ -241,16 +244,16 @@ TEST(SnapshotView, IsNotChangedByLaterMutationsOrPushes) {
       mutate({{"op_uuid", "1"}, {"type", "upsert"}, {"table", "caisse_transit"}, {"record", {{"id", "a"}}}}),
       200);
   ASSERT_EQ(mutate({{"op_uuid", "2"}, {"type", "delete"}, {"table", "caisse_transit"}, {"id", "a"}}), 200);
-  EXPECT_EQ(snapshot_answer(before), before_text);
-  EXPECT_NE(snapshot_answer(snapshot_view(state, {})).find(R"("tables":{"caisse_transit":[]})"),
-            std::string::npos);
+  EXPECT_EQ(text_of(before),
+            R"({"ok":true,"revision":7,"structure":{},"compte":{},)"
+            R"("tables":{"caisse_transit":[{"id":"a","version_enregistrement":1}]},"tombstones":[]})");
+  EXPECT_NE(text_of(publish(state, "run")).find(R"("tables":{"caisse_transit":[]})"), std::string::npos);
 
-  const SnapshotView emptied = snapshot_view(state, {});
+  const auto emptied = publish(state, "run");
   apply_snapshot(state, boost::json::parse(R"({"tables": {"caisse_transit": [{"id": "b"}], "u": []}})"));
-  EXPECT_NE(snapshot_answer(emptied).find(R"("tables":{"caisse_transit":[]})"), std::string::npos);
-  EXPECT_NE(
-      snapshot_answer(snapshot_view(state, {})).find(R"("tables":{"caisse_transit":[{"id":"b"}],"u":[]})"),
-      std::string::npos);
+  EXPECT_NE(text_of(emptied).find(R"("tables":{"caisse_transit":[]})"), std::string::npos);
+  EXPECT_NE(text_of(publish(state, "run")).find(R"("tables":{"caisse_transit":[{"id":"b"}],"u":[]})"),
+            std::string::npos);
 }
 
 }  // namespace

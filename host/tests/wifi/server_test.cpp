@@ -77,6 +77,51 @@ TEST_F(SharingServerRoutes, ServesTheMarkedApplicationPageAndItsFiles) {
   }
 }
 
+// The application's script: gzip when the phone accepts it, and kept by the phone for good; pages and
+// other files are never kept.
+TEST_F(SharingServerRoutes, SendsTextFilesCompressedWhenAcceptedAndLetsPhonesKeepAssets) {
+  const auto page = http_get(port_, "/");
+  ASSERT_TRUE(page.has_value());
+  const std::size_t src = page->body.find("/assets/");
+  ASSERT_NE(src, std::string::npos);
+  const std::string script = page->body.substr(src, page->body.find('"', src) - src);
+  ASSERT_TRUE(script.ends_with(".js")) << script;
+  EXPECT_EQ(page->headers.at("Cache-Control"), "no-store");
+
+  const auto plain = http_get(port_, script);
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_FALSE(plain->headers.contains("Content-Encoding"));
+  EXPECT_EQ(plain->headers.at("Cache-Control"), "public, max-age=31536000, immutable");
+  EXPECT_EQ(plain->headers.at("Vary"), "Accept-Encoding");
+
+  for (const std::string accept : {"gzip", "br, gzip;q=0.8", "*", "deflate, GZIP"}) {
+    const auto compressed = http_get(port_, script, "", "Accept-Encoding: " + accept + "\r\n");
+    ASSERT_TRUE(compressed.has_value());
+    EXPECT_EQ(compressed->headers.at("Content-Encoding"), "gzip") << accept;
+    EXPECT_EQ(compressed->headers.at("Cache-Control"), "public, max-age=31536000, immutable");
+    EXPECT_LT(compressed->body.size(), plain->body.size() / 2);
+    EXPECT_EQ(quaivex::testing::gunzip(compressed->body), plain->body) << accept;
+  }
+  for (const std::string accept : {"gzip;q=0, br", "br", "identity", "*;q=0", "gzip;q=0.0, *"}) {
+    const auto refused = http_get(port_, script, "", "Accept-Encoding: " + accept + "\r\n");
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_FALSE(refused->headers.contains("Content-Encoding")) << accept;
+    EXPECT_EQ(refused->body, plain->body) << accept;
+  }
+
+  const auto compressed_page = http_get(port_, "/equipe", "", "Accept-Encoding: gzip\r\n");
+  ASSERT_TRUE(compressed_page.has_value());
+  EXPECT_EQ(compressed_page->headers.at("Cache-Control"), "no-store");
+  EXPECT_EQ(quaivex::testing::gunzip(compressed_page->body), page->body);
+
+  const auto icon = http_get(port_, "/favicon.svg", "", "Accept-Encoding: gzip\r\n");
+  ASSERT_TRUE(icon.has_value());
+  EXPECT_EQ(icon->headers.at("Cache-Control"), "no-store") << "outside /assets/, names carry no digest";
+  const auto info = http_get(port_, "/api/wifi/info", "", "Accept-Encoding: gzip\r\n");
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->headers.at("Cache-Control"), "no-store");
+}
+
 TEST_F(SharingServerRoutes, AnswersAHeadRequestWithTheHeadOfTheGet) {
   const auto get_answer = http_get(port_, "/favicon.svg");
   RawClient client(port_);
