@@ -82,6 +82,69 @@ describe('owner page served by the headless host', () => {
   });
 });
 
+describe('sharing from the owner page through the bridge', () => {
+  it('pushes a 10,000-record snapshot that a collaborator then reads by tag, compressed', async () => {
+    const wifiPort = await freePort();
+    const pin = 'ab'.repeat(32);
+    const pushed = await page.evaluate(
+      async ([port, pinHash]) => {
+        const invokeHost = (commande: string, args: Record<string, unknown>) =>
+          window.quaivexHote!.invoke(commande, args);
+        const records = Array.from({ length: 10_000 }, (_, i) => ({
+          id: `dossier-${i}`,
+          version_enregistrement: 1,
+          reference: `BL-${i}`,
+          observations: 'Conteneur 40 pieds, dédouanement en cours au port. '.repeat(8),
+        }));
+        const snapshot = {
+          structure: { nomOrganisme: 'Transit du Port' },
+          comptes: [
+            { id: 'c1', identifiant: 'awa', role: 'gestionnaire', pin_hash_hex: pinHash, actif: true },
+          ],
+          invitations: [],
+          tables: { dossiers_transit: records },
+          tombstones: [],
+        };
+        await invokeHost('demarrer_serveur_wifi', { port, snapshotJson: '{}' });
+        const text = JSON.stringify(snapshot);
+        const answer = JSON.parse(await invokeHost('maj_snapshot_wifi', { snapshotJson: text })) as {
+          ok: boolean;
+        };
+        return { ok: answer.ok, bytes: text.length };
+      },
+      [wifiPort, pin] as const,
+    );
+    expect(pushed.ok).toBe(true);
+    expect(pushed.bytes).toBeGreaterThan(4 * 1024 * 1024);
+
+    try {
+      const base = `http://127.0.0.1:${wifiPort}`;
+      const login = await fetch(`${base}/api/wifi/login`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json' },
+        body: JSON.stringify({ identifiant: 'awa', pin_hash_hex: pin }),
+      });
+      const { token } = (await login.json()) as { token: string };
+      const authorization = { authorization: `Bearer ${token}`, 'accept-encoding': 'gzip' };
+      const full = await fetch(`${base}/api/wifi/snapshot`, { headers: authorization });
+      expect(full.status).toBe(200);
+      expect(full.headers.get('content-encoding')).toBe('gzip');
+      const tag = full.headers.get('etag');
+      expect(tag).toMatch(/^"[0-9a-f]{8}-\d+"$/);
+      const body = (await full.json()) as { tables: { dossiers_transit: unknown[] } };
+      expect(body.tables.dossiers_transit).toHaveLength(10_000);
+
+      const unchanged = await fetch(`${base}/api/wifi/snapshot`, {
+        headers: { ...authorization, 'if-none-match': tag! },
+      });
+      expect(unchanged.status).toBe(304);
+      expect(await unchanged.text()).toBe('');
+    } finally {
+      await invoke('arreter_serveur_wifi', {});
+    }
+  });
+});
+
 describe('command channel guard', () => {
   let other: Server;
   let otherPort: number;
