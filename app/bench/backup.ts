@@ -149,7 +149,10 @@ const backupBench: BackupBench = {
 
   async bareWrites() {
     const local = await store();
-    return bareWriteMs(local, await readModuleTables(local), true);
+    return bareWriteMs(local, await readModuleTables(local), {
+      replace: true,
+      transactionPerTable: false,
+    });
   },
 };
 

@@ -16,22 +16,36 @@ export async function readModuleTables(store: LocalStore): Promise<StoredRecord[
   return lists as StoredRecord[][];
 }
 
-/** Milliseconds to write `lists` (one per module table) as they are; `replace` empties each table first. */
+export interface BareWriteOptions {
+  /** Empty each table and its side entries first, as a restore does. */
+  replace: boolean;
+  /** One transaction per table, as a package import makes, instead of one for all. */
+  transactionPerTable: boolean;
+}
+
+function completion(tx: IDBTransaction): Promise<void> {
+  return new Promise((resolve, reject) => {
+    tx.oncomplete = () => resolve();
+    tx.onabort = () => reject(tx.error ?? new Error('transaction aborted'));
+  });
+}
+
+/** Milliseconds to write `lists` (one per module table) as they are, waiting once per transaction. */
 export async function bareWriteMs(
   store: LocalStore,
   lists: readonly StoredRecord[][],
-  replace: boolean,
+  options: BareWriteOptions,
 ): Promise<number> {
   const entries = lists.map((records, index) =>
     records.map((record) => listEntryOf(catalogue[index]!, record)),
   );
   const tables = catalogue.map((module) => module.table);
-  const start = performance.now();
-  const tx = unwrap(store.db).transaction([...tables, LIST_STORE], 'readwrite');
-  const side = tx.objectStore(LIST_STORE);
-  tables.forEach((table, index) => {
+  const db = unwrap(store.db);
+  const queue = (tx: IDBTransaction, index: number) => {
+    const table = tables[index]!;
     const target = tx.objectStore(table);
-    if (replace) {
+    const side = tx.objectStore(LIST_STORE);
+    if (options.replace) {
       target.clear();
       side.delete(tableRange(table));
     }
@@ -41,10 +55,18 @@ export async function bareWriteMs(
       target.put(records[n]);
       side.put(tableEntries[n]);
     }
-  });
-  await new Promise<void>((resolve, reject) => {
-    tx.oncomplete = () => resolve();
-    tx.onabort = () => reject(tx.error ?? new Error('transaction aborted'));
-  });
+  };
+  const start = performance.now();
+  if (options.transactionPerTable) {
+    for (const [index, table] of tables.entries()) {
+      const tx = db.transaction([table, LIST_STORE], 'readwrite');
+      queue(tx, index);
+      await completion(tx);
+    }
+  } else {
+    const tx = db.transaction([...tables, LIST_STORE], 'readwrite');
+    tables.forEach((_, index) => queue(tx, index));
+    await completion(tx);
+  }
   return performance.now() - start;
 }

@@ -104,7 +104,7 @@ const syncBench: SyncBench = {
   async bareWrites() {
     const lists = await readModuleTables(await store());
     await syncBench.reset();
-    return bareWriteMs(await store(), lists, false);
+    return bareWriteMs(await store(), lists, { replace: false, transactionPerTable: true });
   },
 };
 

@@ -19,7 +19,7 @@ export interface SyncBench {
   importPackage(expected: { added: number; replaced: number }): Promise<SyncMeasure>;
   /**
    * After an import: milliseconds to write the same records straight to IndexedDB into a new empty
-   * database, in one transaction, the records already in memory (the floor under the import's writes).
+   * database, one transaction per table as the import makes, the records already in memory (the floor under the import's writes).
    */
   bareWrites(): Promise<number>;
 }

@@ -100,7 +100,8 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
       'and their base64 for the host command made. Import: the bytes read back as text as the file ' +
       'chooser does, parsed, the tombstones applied and merged, then each table read, compared and written in ' +
       'one transaction; the page checks the counts. The floor row writes the same records and their side ' +
-      'entries into a new empty database, in one transaction with one wait at its end, the records ' +
+      'entries into a new empty database, one transaction per table as the import makes, with one wait ' +
+      'at the end of each, the records ' +
       'already in memory: what the first import costs above it is ours. Reproduce with `make bench` or ' +
       '`scripts/bench.d/sync.sh` (`BENCH_RUNS` sets the number of runs).',
     MARKERS.end,
