@@ -32,6 +32,9 @@ function dateText(epochMs: number): string {
   return `${two(day.getDate())}/${two(day.getMonth() + 1)}/${day.getFullYear()}`;
 }
 
+const IN_PROGRESS = 40;
+const UNPAID = 400;
+
 /** Import files whose free time ends from 40 days ago to 40 days ahead, a quarter already cleared. */
 function dossier(n: number, instant: string): StoredRecord {
   return {
@@ -41,8 +44,16 @@ function dossier(n: number, instant: string): StoredRecord {
   };
 }
 
-/** Invoices of 400 clients, two in three with a balance still due. */
-function facture(n: number, instant: string): StoredRecord {
+/** Files of past years have left the port; the last ones are in progress, free time ending near today. */
+function pastDossier(n: number, count: number, instant: string): StoredRecord {
+  if (n >= count - IN_PROGRESS) {
+    return { ...dossier(n, instant), date_franchise: dateText(Date.now() + ((n % 13) - 6) * DAY_MS) };
+  }
+  return { ...storedDossier(n, instant), statut: 'BAE obtenu & Enlevé' };
+}
+
+/** Invoices of 400 clients, two in three with a balance still due, or with `paid` all settled. */
+function facture(n: number, instant: string, paid = false): StoredRecord {
   const quantite = 1 + (n % 3);
   const prix_unitaire = 150_000 + (n % 50) * 12_500;
   const values = computeCalculatedFields(factures, {
@@ -52,7 +63,7 @@ function facture(n: number, instant: string): StoredRecord {
     nom_client: `Client importateur ${n % CLIENTS}`,
     quantite,
     prix_unitaire,
-    montant_verse: n % 3 === 0 ? quantite * prix_unitaire : 100_000,
+    montant_verse: paid || n % 3 === 0 ? quantite * prix_unitaire : 100_000,
     mode_paiement: 'Virement bancaire',
     statut: 'Provision reçue',
   });
@@ -80,7 +91,7 @@ function checked(figures: DashboardFigures, ms: number): DashboardMeasure {
 }
 
 const dashboardBench: DashboardBench = {
-  async seed(count) {
+  async seed(count, history = false) {
     if (opened) (await opened).db.close();
     opened = undefined;
     await deleteDB(databaseName(), { blocked: () => fail('database still open elsewhere') });
@@ -89,12 +100,14 @@ const dashboardBench: DashboardBench = {
     await writeRecordsAsIs(
       local,
       'dossiers_transit',
-      Array.from({ length: count }, (_, n) => dossier(n, instant)),
+      Array.from({ length: count }, (_, n) =>
+        history ? pastDossier(n, count, instant) : dossier(n, instant),
+      ),
     );
     await writeRecordsAsIs(
       local,
       factures.table,
-      Array.from({ length: count }, (_, n) => facture(n, instant)),
+      Array.from({ length: count }, (_, n) => facture(n, instant, history && n < count - UNPAID)),
     );
     seeded = count;
   },

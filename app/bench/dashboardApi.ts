@@ -9,8 +9,12 @@ export interface DashboardMeasure {
 }
 
 export interface DashboardBench {
-  /** Empties the store and writes `count` import files and `count` invoices, as stored records. */
-  seed(count: number): Promise<void>;
+  /**
+   * Empties the store and writes `count` import files and `count` invoices, as stored records. With
+   * `history`, they are years of an office's work: every file has left the port but the last forty,
+   * whose free time ends around today, and every invoice is paid but the last 400.
+   */
+  seed(count: number, history?: boolean): Promise<void>;
   /** Counts and warnings worked out from tables already in memory, as read by the store. */
   compute(): Promise<DashboardMeasure>;
   /** The whole refresh: every module table read from the store, then counts and warnings. */

@@ -1,6 +1,7 @@
 // Times the home dashboard's figures in Debian's Chromium: the per-module counts and the two warnings
-// (port free time, clients to chase) over 10,000 import files and 10,000 invoices. Writes the figures
-// to this benchmark's section of the given Markdown file.
+// (port free time, clients to chase) over 10,000 import files and 10,000 invoices, then the whole
+// refresh over ten years of an office's work, 100,000 of each. Writes the figures to this benchmark's
+// section of the given Markdown file.
 //
 // node dashboard.js --page <built bench page folder> --output <docs/benchmarks.md> [--runs 5]
 
@@ -24,14 +25,17 @@ import { runPageBenchmark } from './pageBenchmark.js';
 
 const MARKERS = sectionMarkers('dashboard');
 const RECORDS = 10_000;
+const HISTORY_RECORDS = 100_000;
 const COMPUTES = 9;
 const COMPUTE_TARGET_MS = 50;
-const GIVE_UP_MS = 10 * 60_000;
+const GIVE_UP_MS = 30 * 60_000;
 
 interface RunFigures {
   /** Median of the run's computations from tables in memory. */
   computeMs: number;
   refreshMs: number;
+  /** The whole refresh over `HISTORY_RECORDS` files and invoices of past years. */
+  historyRefreshMs: number;
   franchises: number;
 }
 
@@ -54,8 +58,15 @@ async function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersi
       computes.push(measure.ms);
       franchises = measure.franchises;
     }
+    await page.evaluate((count) => window.dashboardBench!.seed(count, true), HISTORY_RECORDS);
+    const history = await page.evaluate(() => window.dashboardBench!.refresh());
     return {
-      figures: { computeMs: spreadOf(computes).median, refreshMs: refresh.ms, franchises },
+      figures: {
+        computeMs: spreadOf(computes).median,
+        refreshMs: refresh.ms,
+        historyRefreshMs: history.ms,
+        franchises,
+      },
       chromiumVersion: context.browser()?.version() ?? 'unknown version',
     };
   } finally {
@@ -68,6 +79,8 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
   const compute = runs.map((run) => run.computeMs);
   const met = spreadOf(compute).median <= COMPUTE_TARGET_MS ? 'met' : 'missed';
   const listed = spreadOf(runs.map((run) => run.franchises)).median;
+  const history = runs.map((run) => run.historyRefreshMs);
+  const historyMet = spreadOf(history).median <= COMPUTE_TARGET_MS ? 'met' : 'missed';
   return [
     MARKERS.start,
     '## Dashboard counts and warnings in Chromium',
@@ -79,13 +92,18 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
     '| Measure | Median (ms) | Spread (ms) | Target (median) |',
     '| --- | ---: | ---: | --- |',
     `| Counts and both warnings from the tables read (median of ${COMPUTES} per run) | ${spreadCells(compute)} | ≤ ${COMPUTE_TARGET_MS}: ${met} |`,
-    `| Whole refresh: the five tables read from the store, then counts and warnings | ${spreadCells(runs.map((run) => run.refreshMs))} | — |`,
+    `| Whole refresh: counts from the side data, warnings from the records they may list | ${spreadCells(runs.map((run) => run.refreshMs))} | — |`,
+    `| Whole refresh over ${HISTORY_RECORDS.toLocaleString('en-US')} files and ${HISTORY_RECORDS.toLocaleString('en-US')} invoices of past years | ${spreadCells(history)} | ≤ ${COMPUTE_TARGET_MS}: ${historyMet} |`,
     '',
     `The store holds ${RECORDS.toLocaleString('en-US')} import files (free time ending from 40 days ` +
       `ago to 40 days ahead, a quarter cleared; ${listed.toLocaleString('en-US')} listed) and ` +
       `${RECORDS.toLocaleString('en-US')} invoices of 400 clients, two in three with a balance due. ` +
-      'The first line is what the warnings add to the counts, which already read every table; the ' +
-      'second is the refresh the dashboard waits for, mostly the reading of the tables. Reproduce ' +
+      'The first line is the warnings worked out from whole tables already in memory; the second is ' +
+      'the refresh the dashboard waits for: counts from the side data, then only the files and ' +
+      'invoices the warnings may list read from the store. The third is that refresh after ten years ' +
+      `of work: ${HISTORY_RECORDS.toLocaleString('en-US')} files, all cleared but the last forty ` +
+      `(free time ending around today), and ${HISTORY_RECORDS.toLocaleString('en-US')} invoices, all ` +
+      'paid but the last 400. Reproduce ' +
       'with `make bench` or `scripts/bench.d/dashboard.sh` (`BENCH_RUNS` sets the number of runs).',
     MARKERS.end,
   ].join('\n');
@@ -99,6 +117,7 @@ await runPageBenchmark({
   markers: MARKERS,
   oneRun,
   runLine: (figures) =>
-    `compute ${formatMs(figures.computeMs)} ms, refresh ${formatMs(figures.refreshMs)} ms`,
+    `compute ${formatMs(figures.computeMs)} ms, refresh ${formatMs(figures.refreshMs)} ms, ` +
+    `refresh over ${HISTORY_RECORDS.toLocaleString('en-US')} ${formatMs(figures.historyRefreshMs)} ms`,
   section,
 });

@@ -197,6 +197,118 @@ function timeOpening(page: Page, total: number): Promise<Opening> {
   );
 }
 
+/** Where the main thread's time went during one opening, from a CPU profile (ms). */
+interface Breakdown {
+  openMs: number;
+  finalMs: number;
+  scriptMs: number;
+  /** Native work on the main thread: IndexedDB results turned into objects, DOM, style, layout, paint. */
+  browserMs: number;
+  gcMs: number;
+  /** Main thread idle: waiting for the store, which works in another process. */
+  idleMs: number;
+}
+
+interface ProfileNode {
+  id: number;
+  callFrame: { functionName: string; url: string };
+}
+
+/** One opening under Chromium's sampling profiler; its figures are slower than the timed runs. */
+async function profileOpening(page: Page, total: number): Promise<Breakdown> {
+  await page.reload();
+  await page.getByTestId('nav-module1').waitFor();
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 500 });
+    await cdp.send('Profiler.start');
+    const opening = await timeOpening(page, total);
+    const { profile } = await cdp.send('Profiler.stop');
+    const nodes = new Map((profile.nodes as ProfileNode[]).map((node) => [node.id, node]));
+    const spent = { scriptMs: 0, browserMs: 0, gcMs: 0, idleMs: 0 };
+    profile.samples?.forEach((id, index) => {
+      const ms = (profile.timeDeltas?.[index] ?? 0) / 1000;
+      const frame = nodes.get(id)?.callFrame;
+      if (frame?.functionName === '(idle)') spent.idleMs += ms;
+      else if (frame?.functionName === '(garbage collector)') spent.gcMs += ms;
+      else if (frame?.url) spent.scriptMs += ms;
+      else spent.browserMs += ms;
+    });
+    return { openMs: opening.openMs, finalMs: opening.finalMs, ...spent };
+  } finally {
+    await cdp.detach();
+  }
+}
+
+/** What the store itself costs in the same page: the floor under the figures above (ms). */
+interface Floor {
+  countMs: number;
+  firstRowsMs: number;
+  wholeTableMs: number;
+  chunkedTableMs: number;
+}
+
+async function measureFloor(page: Page): Promise<Floor> {
+  return page.evaluate(async (database) => {
+    const db = await new Promise<IDBDatabase>((resolve, reject) => {
+      const opening = indexedDB.open(database);
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = () => reject(opening.error);
+    });
+    const answer = <T>(request: IDBRequest<T>) =>
+      new Promise<T>((resolve, reject) => {
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
+    const timed = async (work: () => Promise<unknown>) => {
+      const start = performance.now();
+      await work();
+      return performance.now() - start;
+    };
+    const records = () => db.transaction('dossiers_transit', 'readonly').objectStore('dossiers_transit');
+    const byDefaultOrder = () =>
+      db.transaction('ordre_listes', 'readonly').objectStore('ordre_listes').index('ordre_defaut');
+    const mode = IDBKeyRange.bound(['dossiers_transit', 0], ['dossiers_transit', 0, []]);
+    try {
+      return {
+        countMs: await timed(() => answer(records().count())),
+        firstRowsMs: await timed(async () => {
+          const index = byDefaultOrder() as IDBIndex & {
+            getAllRecords?: (options: object) => IDBRequest<unknown[]>;
+          };
+          if (index.getAllRecords) {
+            await answer(index.getAllRecords({ query: mode, count: 50, direction: 'prev' }));
+            return;
+          }
+          const cursor = index.openCursor(mode, 'prev');
+          let seen = 0;
+          await new Promise<void>((resolve, reject) => {
+            cursor.onerror = () => reject(cursor.error);
+            cursor.onsuccess = () => {
+              seen += 1;
+              if (!cursor.result || seen >= 50) resolve();
+              else cursor.result.continue();
+            };
+          });
+        }),
+        wholeTableMs: await timed(() => answer(records().getAll())),
+        chunkedTableMs: await timed(async () => {
+          const store = records();
+          let range: IDBKeyRange | null = null;
+          for (;;) {
+            const chunk = (await answer(store.getAll(range, 10_000))) as { id: string }[];
+            if (chunk.length < 10_000) return;
+            range = IDBKeyRange.lowerBound(chunk[chunk.length - 1]!.id, true);
+          }
+        }),
+      };
+    } finally {
+      db.close();
+    }
+  }, DATABASE);
+}
+
 /** From the key press to the frame painted after the list has been recomputed. */
 async function timeKeystroke(page: Page, key: string): Promise<number> {
   await page.evaluate(() => {
@@ -296,11 +408,45 @@ function sizeRows(total: number, runs: readonly RunFigures[]): string[] {
   ];
 }
 
-function section(
-  bySize: ReadonlyMap<number, readonly RunFigures[]>,
-  chromiumVersion: string,
-  runs: number,
-): string {
+interface SizeFigures {
+  runs: readonly RunFigures[];
+  breakdown: Breakdown;
+  floor: Floor;
+  /** One-minute load average when the profile and the floor were taken. */
+  load: number;
+}
+
+function profileRows(bySize: ReadonlyMap<number, SizeFigures>): string[] {
+  const ms = (value: number) => formatMs(value);
+  return [
+    '| Records | Load | First rows | Final | Script | Browser work | GC | Idle |',
+    '| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |',
+    ...[...bySize.entries()]
+      .map(([total, { breakdown: b, load }]) =>
+        [
+          total.toLocaleString('en-US'),
+          load.toFixed(1),
+          ms(b.openMs),
+          ms(b.finalMs),
+          ms(b.scriptMs),
+          ms(b.browserMs),
+          ms(b.gcMs),
+          ms(b.idleMs),
+        ].join(' | '),
+      )
+      .map((row) => `| ${row} |`),
+    '',
+    '| Records | Load | `count()` | First 50 by the default-order index | Whole table, one `getAll` | Whole table, chunks of 10,000 |',
+    '| ---: | ---: | ---: | ---: | ---: | ---: |',
+    ...[...bySize.entries()].map(
+      ([total, { floor: f, load }]) =>
+        `| ${total.toLocaleString('en-US')} | ${load.toFixed(1)} | ${ms(f.countMs)} | ${ms(f.firstRowsMs)} | ` +
+        `${ms(f.wholeTableMs)} | ${ms(f.chunkedTableMs)} |`,
+    ),
+  ];
+}
+
+function section(bySize: ReadonlyMap<number, SizeFigures>, chromiumVersion: string, runs: number): string {
   return [
     MARKERS.start,
     '## Module workspace with 10,000 and 100,000 records',
@@ -311,7 +457,7 @@ function section(
     '',
     '| Records | Measure | Median | Spread | Target (median) |',
     '| ---: | --- | ---: | ---: | --- |',
-    ...[...bySize.entries()].flatMap(([total, figures]) => sizeRows(total, figures)),
+    ...[...bySize.entries()].flatMap(([total, figures]) => sizeRows(total, figures.runs)),
     '',
     "Each run reloads the window, clicks the module's sidebar entry and waits, inside the page, for the " +
       'first table row and the frame painted after it, then for the count line of the whole table and ' +
@@ -325,6 +471,17 @@ function section(
       'varied importers, statuses and dates); one untimed opening first lets the application rebuild ' +
       'the side data of a table written behind its back. Reproduce with `make bench` or ' +
       '`scripts/bench.d/workspace.sh` (`BENCH_RUNS` sets the number of runs, `BENCH_SIZES` the sizes).',
+    '',
+    '### Where one opening spends its time, and the floor in the same page',
+    '',
+    'After the timed runs, one more opening under the sampling profiler (its figures run slower than ' +
+      "the timed ones): the main thread's time in milliseconds, from the click to the final frame, " +
+      "split into the application's script, native work (IndexedDB results turned into objects, DOM, " +
+      'style, layout, paint), garbage collection, and idle time (the store works in another process). ' +
+      'Then the floor, measured in the same page on the same table: what the store alone takes to ' +
+      'count, to give the first rows and to give the whole table.',
+    '',
+    ...profileRows(bySize),
     MARKERS.end,
   ].join('\n');
 }
@@ -352,7 +509,7 @@ async function main(): Promise<void> {
     await page.goto(host.url);
     await new AssistantPage(page).createOwner('482915', 'gerant');
     await lockButton(page).waitFor();
-    const bySize = new Map<number, RunFigures[]>();
+    const bySize = new Map<number, SizeFigures>();
     for (const total of sizes) {
       await seedImportFiles(page, total);
       await page.reload();
@@ -370,7 +527,13 @@ async function main(): Promise<void> {
             ' ms',
         );
       }
-      bySize.set(total, runs);
+      const load = loadavg()[0] ?? 0;
+      const breakdown = await profileOpening(page, total);
+      const floor = await measureFloor(page);
+      console.log(
+        `${total} records, profile (load ${load.toFixed(1)}): ${JSON.stringify(breakdown)}, floor ${JSON.stringify(floor)}`,
+      );
+      bySize.set(total, { runs, breakdown, floor, load });
     }
     const text = section(bySize, browser.version(), runCount);
     writeSection(values.output, text, MARKERS);
