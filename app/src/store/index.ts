@@ -20,7 +20,9 @@ export {
   readListHead,
   readRecordsOfMode,
   readWarningRecords,
+  refreshRecordsOfMode,
 } from './lists/listReads';
+export { changePosition, changesSince } from './lists/tableChanges';
 export { DOSSIERS_TABLE, FACTURES_TABLE, STATUT_ENLEVE } from './lists/warningKeys';
 export type { ListHead } from './lists/listReads';
 export type { LocalStore, OpenOptions, WriteTransaction } from './database';

@@ -243,3 +243,32 @@ export async function readRecordsOfMode(
     range = IDBKeyRange.lowerBound(chunk[chunk.length - 1]!.id, true);
   }
 }
+
+/**
+ * Brings records of one mode kept from an earlier reading up to date with the given changes: the
+ * changed records are read again, those gone or now of the other mode are dropped. Undefined when the
+ * table, the side data and the result disagree in number (a write made behind the store's back).
+ */
+export async function refreshRecordsOfMode(
+  store: LocalStore,
+  table: string,
+  modeFormation: boolean,
+  kept: readonly StoredRecord[],
+  changed: ReadonlySet<IDBValidKey>,
+): Promise<StoredRecord[] | undefined> {
+  const formation = flagOf(modeFormation);
+  const tx = store.db.transaction([table, LIST_STORE], 'readonly');
+  const records = tx.objectStore(table);
+  const [fits, count, ...found] = await Promise.all([
+    matchesRecords(tx, table),
+    tx.objectStore(LIST_STORE).index(COUNT_INDEX).count(modeRange(table, formation)),
+    ...[...changed].map((id) => records.get(id) as Promise<StoredRecord | undefined>),
+  ]);
+  await tx.done;
+  if (!fits) return undefined;
+  const refreshed = kept.filter((record) => !changed.has(record.id));
+  for (const record of found) {
+    if (record && flagOf(record.est_formation) === formation) refreshed.push(record);
+  }
+  return refreshed.length === count ? refreshed : undefined;
+}

@@ -1,11 +1,13 @@
 // The only writes of module tables: each changes the record and its side entry in the caller's
 // transaction, which must cover the table and `ordre_listes` (`inTransaction` adds the latter to every
-// transaction over a module table), so the two can never disagree.
+// transaction over a module table), so the two can never disagree. Each also notes which records it
+// changes, for the readers that keep a table's records between visits.
 
 import { unwrap } from 'idb';
 import type { WriteTransaction } from '../database';
 import type { StoredRecord } from '../types';
 import { LIST_STORE, listEntryOf, moduleOfTable, tableRange } from './listEntries';
+import { noteTableChange } from './tableChanges';
 
 /**
  * Queues the writes of the record and its side entry and returns them without waiting, so that bulk
@@ -14,6 +16,7 @@ import { LIST_STORE, listEntryOf, moduleOfTable, tableRange } from './listEntrie
 export function queuePut(tx: WriteTransaction, table: string, record: StoredRecord): Promise<unknown>[] {
   const module = moduleOfTable(table);
   const written = tx.objectStore(table).put(record);
+  noteTableChange(tx, table, [record.id]);
   try {
     return [written, tx.objectStore(LIST_STORE).put(listEntryOf(module, record))];
   } catch (error) {
@@ -38,6 +41,11 @@ export function putRecordsIn(
   const module = moduleOfTable(table);
   const target = unwrap(tx.objectStore(table));
   const side = unwrap(tx.objectStore(LIST_STORE));
+  noteTableChange(
+    tx,
+    table,
+    records.map((record) => record.id),
+  );
   let last: IDBRequest | undefined;
   for (const record of records) {
     target.put(record);
@@ -59,10 +67,12 @@ export async function putRecordIn(tx: WriteTransaction, table: string, record: S
 }
 
 export async function deleteRecordIn(tx: WriteTransaction, table: string, id: IDBValidKey): Promise<void> {
+  noteTableChange(tx, table, [id]);
   await Promise.all([tx.objectStore(table).delete(id), tx.objectStore(LIST_STORE).delete([table, id])]);
 }
 
 export async function clearTableIn(tx: WriteTransaction, table: string): Promise<void> {
+  noteTableChange(tx, table, 'all');
   await Promise.all([tx.objectStore(table).clear(), tx.objectStore(LIST_STORE).delete(tableRange(table))]);
 }
 

@@ -7,6 +7,7 @@ import type { LocalStore, StoredRecord } from '../../store';
 import type { ModuleDefinition } from '../../catalogue';
 import { sortKindOf, sortRecords } from '../rules/sort';
 import type { ListesReference, TablesExternes } from '../types';
+import { forgetKeptRecords, keepRecords, readingPosition, refreshedKeptRecords } from './keptRecords';
 
 export interface WorkspaceData {
   /** Base order: most recently modified first. */
@@ -91,13 +92,19 @@ async function readModuleRecords(
   onHead: ((head: ListHead) => void) | undefined,
 ): Promise<Pick<WorkspaceData, 'records' | 'ordreDefaut'>> {
   try {
-    if (onHead) await readHead(store, module, modeFormation, onHead);
-    const records = baseOrder(await readRecordsOfMode(store, module.table, modeFormation));
+    const position = readingPosition(store);
+    let records = await refreshedKeptRecords(store, module.table, modeFormation);
+    if (!records) {
+      if (onHead) await readHead(store, module, modeFormation, onHead);
+      records = baseOrder(await readRecordsOfMode(store, module.table, modeFormation));
+    }
+    keepRecords(store, module.table, modeFormation, position, records);
     const tri = module.triDefaut;
     if (!tri) return { records };
     await nextTask();
     return { records, ordreDefaut: sortRecords(module, records, tri.colonne, tri.sens) };
   } catch {
+    forgetKeptRecords();
     return { records: [] };
   }
 }
