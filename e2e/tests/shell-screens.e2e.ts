@@ -12,6 +12,11 @@ hostForFile((started) => (host = started));
 browserForFile((started) => (browser = started));
 
 const PHONE_KEY = 'korvel-form-affichage-android';
+// A one-pixel picture, enough for the import to store and preview.
+const PIXEL_PNG = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=',
+  'base64',
+);
 
 function storedJson(page: Page, key: string): Promise<unknown> {
   return page.evaluate((k) => JSON.parse(localStorage.getItem(k) ?? 'null') as unknown, key);
@@ -137,6 +142,29 @@ describe('samples, settings messages and the audit journal', () => {
     await shell.goTo('desktop', 'accueil');
     await expect(page.getByRole('heading', { level: 1 }).textContent()).resolves.toBe(
       'Tableau de bord — Transit Maritime du Pool',
+    );
+  });
+
+  it.each([
+    ['logoDataUrl', 'Enter'],
+    ['signatureDataUrl', 'Space'],
+    ['cachetDataUrl', 'Enter'],
+  ])('imports the %s picture from the keyboard (%s)', async (champ, key) => {
+    await shell.goTo('desktop', 'parametres');
+    const button = page.getByTestId(`importer-${champ}`);
+    await button.focus();
+    expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe(
+      `importer-${champ}`,
+    );
+    // Pressed on the button itself: the screen may still move the focus as it settles.
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), button.press(key)]);
+    await chooser.setFiles({ name: 'visuel.png', mimeType: 'image/png', buffer: PIXEL_PNG });
+    await page
+      .getByTestId(`visuel-${champ}`)
+      .locator('.korvel-visuel-apercu img[src^="data:image/png"]')
+      .waitFor();
+    expect(await page.getByTestId('message-parametres').textContent()).toContain(
+      'Visuel importé et activé pour vos documents A4.',
     );
   });
 

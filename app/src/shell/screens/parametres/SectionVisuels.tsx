@@ -1,6 +1,7 @@
 // Logo, signature and stamp images for documents, each with the flag that prints it.
 
-import type { ChangeEvent } from 'react';
+import { useRef } from 'react';
+import type { ChangeEvent, KeyboardEvent } from 'react';
 import {
   HANDWRITTEN_MESSAGE,
   IDENTITY_IMAGE_ROWS,
@@ -19,6 +20,35 @@ export interface SectionVisuelsProps {
   structure: OrganisationIdentity;
   onStructureChange: (structure: OrganisationIdentity) => void;
   onMessage: (message: string) => void;
+}
+
+/** A button-looking label around a hidden file input, reachable and pressed with the keyboard too. */
+function BoutonImport({
+  row,
+  onFichier,
+}: {
+  row: IdentityImageRow;
+  onFichier: (event: ChangeEvent<HTMLInputElement>) => void;
+}) {
+  const input = useRef<HTMLInputElement>(null);
+  const clavier = (event: KeyboardEvent<HTMLLabelElement>) => {
+    if (event.key !== 'Enter' && event.key !== ' ') return;
+    event.preventDefault();
+    input.current?.click();
+  };
+  return (
+    <label
+      className="korvel-btn korvel-visuel-import"
+      role="button"
+      tabIndex={0}
+      data-testid={`importer-${row.champ}`}
+      onKeyDown={clavier}
+    >
+      <Icone nom="importer" />
+      {row.libelleImport}
+      <input ref={input} type="file" accept={IMAGE_PICKER_ACCEPT} hidden onChange={onFichier} />
+    </label>
+  );
 }
 
 export function SectionVisuels({ compte, structure, onStructureChange, onMessage }: SectionVisuelsProps) {
@@ -49,16 +79,7 @@ export function SectionVisuels({ compte, structure, onStructureChange, onMessage
           const image = structure[row.champ];
           return (
             <div key={row.champ} className="korvel-visuel-ligne" data-testid={`visuel-${row.champ}`}>
-              <label className="korvel-btn korvel-visuel-import">
-                <Icone nom="importer" />
-                {row.libelleImport}
-                <input
-                  type="file"
-                  accept={IMAGE_PICKER_ACCEPT}
-                  hidden
-                  onChange={(event) => void importImage(row, event)}
-                />
-              </label>
+              <BoutonImport row={row} onFichier={(event) => void importImage(row, event)} />
               <label className="korvel-case">
                 <input
                   type="checkbox"
