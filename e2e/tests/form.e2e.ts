@@ -339,6 +339,48 @@ describe('record form on the desktop', () => {
   });
 });
 
+describe.each([
+  ['1280×800', viewports.desktop],
+  ['800×1000', viewports.tablet],
+  ['360×640', viewports.phone],
+])('calendars in view at %s', (_name, viewport) => {
+  let page: Page;
+  windowForBlock(
+    () => openApp(viewport),
+    (opened) => ({ page } = opened),
+  );
+
+  it.each([
+    // Room above the field once it sits at the window's bottom edge.
+    ['module1', 'date_franchise'],
+    // The first row of its form, near the header: no room above either.
+    ['module3', 'date_facture'],
+  ])('opens the calendar of %s %s wholly in view in a short window', async (moduleId, cle) => {
+    const form = await openNewRecord(page, moduleId);
+    const height = 560;
+    await page.setViewportSize({ width: viewport.width, height });
+    const field = form.field(cle);
+    await field.evaluate((input) =>
+      window.scrollBy(0, input.getBoundingClientRect().bottom - (window.innerHeight - 12)),
+    );
+    const fieldBox = (await field.boundingBox())!;
+    // Laid out under the field, a calendar of about 330 px would pass the bottom edge.
+    expect(fieldBox.y + fieldBox.height + 330).toBeGreaterThan(height);
+
+    await form.calendarButton(cle).click();
+    const calendar = (await form.calendar(cle).boundingBox())!;
+    const headerBottom = await page
+      .locator('.korvel-entete')
+      .evaluate((header) => header.getBoundingClientRect().bottom);
+    expect(calendar.y).toBeGreaterThanOrEqual(headerBottom);
+    expect(calendar.y + calendar.height).toBeLessThanOrEqual(height);
+    expect(calendar.x).toBeGreaterThanOrEqual(0);
+    expect(calendar.x + calendar.width).toBeLessThanOrEqual(viewport.width);
+    await page.keyboard.press('Escape');
+    await page.setViewportSize(viewport);
+  });
+});
+
 /** What a person types to create a record of each module; the first entry is the text edited later. */
 const ENTRIES: Record<string, readonly (readonly [string, string])[]> = {
   module1: [

@@ -1,7 +1,7 @@
 // The month grid under a date field, with ten-year jumps and direct month and year lists for dates
 // far from today (birth dates, old bills of lading).
 
-import { useRef } from 'react';
+import { useEffect, useRef } from 'react';
 import { dateTextToIso, isoToDateText } from '../../../catalogue';
 import {
   DECADE,
@@ -12,7 +12,7 @@ import {
   shiftYears,
   yearsOffered,
 } from './calendarModel';
-import type { CalendarMonth } from './calendarModel';
+import type { CalendarMonth, CalendarPlacement } from './calendarModel';
 
 interface CalendarProps {
   readonly cle: string;
@@ -20,6 +20,7 @@ interface CalendarProps {
   readonly valeur: string;
   readonly mois: CalendarMonth;
   readonly alignerADroite: boolean;
+  readonly placement: CalendarPlacement;
   readonly onMois: (mois: CalendarMonth) => void;
   readonly onJour: (jour: number) => void;
   readonly onAujourdhui: () => void;
@@ -41,14 +42,25 @@ function openPlatformPicker(input: HTMLInputElement | null) {
 }
 
 export function Calendar(props: CalendarProps) {
-  const { cle, libelle, valeur, mois, onMois } = props;
+  const { cle, libelle, valeur, mois, placement, onMois } = props;
   const systemInput = useRef<HTMLInputElement>(null);
+  const box = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (placement === 'defiler') box.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [placement]);
   const grid = monthGrid(mois);
   const active = activeDay(valeur, mois);
   const isoValue = dateTextToIso(valeur);
   return (
     <div
-      className={props.alignerADroite ? 'korvel-calendrier korvel-calendrier-droite' : 'korvel-calendrier'}
+      ref={box}
+      className={[
+        'korvel-calendrier',
+        props.alignerADroite ? 'korvel-calendrier-droite' : '',
+        placement === 'dessus' ? 'korvel-calendrier-dessus' : '',
+      ]
+        .filter(Boolean)
+        .join(' ')}
       role="dialog"
       aria-label={`Calendrier ${libelle}`}
       data-testid={`calendrier-popover-${cle}`}

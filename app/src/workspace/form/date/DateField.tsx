@@ -14,8 +14,8 @@ import type { Clock } from '../../../catalogue';
 import { FieldError, FieldLabel } from '../fields/FormField';
 import type { LaidOutField } from '../layout/fieldLayout';
 import { Calendar } from './Calendar';
-import { dateTextFor, monthToOpen } from './calendarModel';
-import type { CalendarMonth } from './calendarModel';
+import { calendarPlacement, dateTextFor, monthToOpen } from './calendarModel';
+import type { CalendarMonth, CalendarPlacement } from './calendarModel';
 import { dateSegmentAt, isDoubleTap } from './segments';
 
 interface DateFieldProps {
@@ -31,11 +31,25 @@ interface DateFieldProps {
 /** The shell's Back request asks an open calendar to close with this window event. */
 const CLOSE_CALENDAR_EVENT = 'korvel-back-cal';
 const CALENDAR_WIDTH_PX = 320;
+/** A month of six weeks, the tallest the calendar gets, with its gap under the field. */
+const CALENDAR_HEIGHT_PX = 384;
 
 /** A calendar opened under a field near the window's right edge would be cut: it then hangs leftwards. */
 function opensPastRightEdge(field: HTMLElement | null): boolean {
   if (!field) return false;
   return field.getBoundingClientRect().left + CALENDAR_WIDTH_PX > document.documentElement.clientWidth;
+}
+
+function placementUnder(field: HTMLElement | null): CalendarPlacement {
+  if (!field) return 'dessous';
+  const box = field.getBoundingClientRect();
+  return calendarPlacement({
+    top: box.bottom,
+    bottom: box.bottom + CALENDAR_HEIGHT_PX,
+    fieldTop: box.top,
+    windowHeight: window.innerHeight,
+    coveredTop: parseFloat(getComputedStyle(field).getPropertyValue('--korvel-hauteur-entete')) || 0,
+  });
 }
 
 export function DateField(props: DateFieldProps) {
@@ -45,6 +59,7 @@ export function DateField(props: DateFieldProps) {
   const [erreurPropre, setErreurPropre] = useState<string | undefined>();
   const [mois, setMois] = useState<CalendarMonth | null>(null);
   const [versLaDroite, setVersLaDroite] = useState(false);
+  const [placement, setPlacement] = useState<CalendarPlacement>('dessous');
   const root = useRef<HTMLDivElement>(null);
   const input = useRef<HTMLInputElement>(null);
   const caret = useRef(0);
@@ -132,7 +147,10 @@ export function DateField(props: DateFieldProps) {
           aria-label={`Ouvrir le calendrier pour ${libelle}`}
           aria-expanded={ouvert}
           onClick={() => {
-            if (!ouvert) setVersLaDroite(opensPastRightEdge(root.current));
+            if (!ouvert) {
+              setVersLaDroite(opensPastRightEdge(root.current));
+              setPlacement(placementUnder(root.current));
+            }
             setMois(ouvert ? null : monthToOpen(valeur, clock));
           }}
         >
@@ -158,6 +176,7 @@ export function DateField(props: DateFieldProps) {
           valeur={valeur}
           mois={mois}
           alignerADroite={versLaDroite}
+          placement={placement}
           onMois={setMois}
           onJour={(day) => choose(dateTextFor(mois, day))}
           onAujourdhui={() => {

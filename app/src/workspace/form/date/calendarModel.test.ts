@@ -1,6 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import type { Clock } from '../../../catalogue';
-import { activeDay, dateTextFor, monthGrid, monthToOpen, shiftYears, yearsOffered } from './calendarModel';
+import {
+  activeDay,
+  calendarPlacement,
+  dateTextFor,
+  monthGrid,
+  monthToOpen,
+  shiftYears,
+  yearsOffered,
+} from './calendarModel';
 import { dateSegmentAt, isDoubleTap } from './segments';
 
 const clock: Clock = { now: () => new Date(2026, 6, 4, 12) };
@@ -70,5 +78,27 @@ describe('date segments', () => {
     [100, 420, false],
   ])('taps at %o then %d make a double tap: %s', (previous, now, expected) => {
     expect(isDoubleTap(previous, now)).toBe(expected);
+  });
+});
+
+describe('calendar placement', () => {
+  // A 360 px calendar laid out under a field whose box starts 60 px above it, in an 800 px window
+  // whose top 64 px are covered by the header.
+  const under = (fieldTop: number) => ({
+    top: fieldTop + 60,
+    bottom: fieldTop + 420,
+    fieldTop,
+    windowHeight: 800,
+    coveredTop: 64,
+  });
+
+  it.each([
+    ['fits under the field', under(300), 'dessous'],
+    ['ends exactly at the window bottom', under(380), 'dessous'],
+    ['past the bottom, with room above the field', under(600), 'dessus'],
+    ['past the bottom, room above only counting the header', under(400), 'defiler'],
+    ['past the bottom, exactly the room above below the header', under(424), 'dessus'],
+  ] as const)('%s: %s', (_case, boxes, placement) => {
+    expect(calendarPlacement(boxes)).toBe(placement);
   });
 });

@@ -75,3 +75,27 @@ export function activeDay(value: string, shown: CalendarMonth): number | undefin
   const [year, month, day] = check.iso.split('-').map(Number);
   return year === shown.year && month === shown.month ? day : undefined;
 }
+
+/** Where a calendar opened under its field goes so that the whole of it is seen. */
+export type CalendarPlacement = 'dessous' | 'dessus' | 'defiler';
+
+export interface CalendarBoxes {
+  /** Top and bottom of the calendar laid out under the field, relative to the window. */
+  readonly top: number;
+  readonly bottom: number;
+  /** Top of the field the calendar hangs from. */
+  readonly fieldTop: number;
+  readonly windowHeight: number;
+  /** Height covered at the top of the window (the sticky header). */
+  readonly coveredTop: number;
+}
+
+/**
+ * Under the field when it fits; above it when there is room there, which keeps the page where the
+ * person was looking; otherwise the page scrolls it in.
+ */
+export function calendarPlacement(boxes: CalendarBoxes): CalendarPlacement {
+  if (boxes.bottom <= boxes.windowHeight) return 'dessous';
+  const height = boxes.bottom - boxes.top;
+  return boxes.fieldTop - boxes.coveredTop >= height ? 'dessus' : 'defiler';
+}
