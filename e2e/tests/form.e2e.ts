@@ -343,12 +343,31 @@ describe.each([
   ['1280×800', viewports.desktop],
   ['800×1000', viewports.tablet],
   ['360×640', viewports.phone],
-])('calendars in view at %s', (_name, viewport) => {
+])('fields that show what they hold at %s', (_name, viewport) => {
   let page: Page;
   windowForBlock(
     () => openApp(viewport),
     (opened) => ({ page } = opened),
   );
+
+  it('the reference field shows the whole number chosen by a quick creation', async () => {
+    const form = await openNewRecord(page, 'module3');
+    await form.quickCreationButton('Dossier transit').click();
+    const dialog = form.quickCreation('Dossier transit');
+    await dialog.locator('#qa-reference_bl').fill('MAEU55001');
+    await dialog.locator('#qa-importateur').fill('Brasserie du Littoral');
+    await dialog.locator('#qa-valeur_caf').pressSequentially('3 200 000');
+    await dialog.getByRole('button', { name: 'Créer et sélectionner' }).click();
+    await dialog.waitFor({ state: 'detached' });
+
+    const field = form.field('numero_dossier');
+    expect(await field.inputValue()).toBe('DOS-2026-7417');
+    const { scrollWidth, clientWidth } = await field.evaluate((input) => ({
+      scrollWidth: input.scrollWidth,
+      clientWidth: input.clientWidth,
+    }));
+    expect(scrollWidth).toBeLessThanOrEqual(clientWidth);
+  });
 
   it.each([
     // Room above the field once it sits at the window's bottom edge.

@@ -29,7 +29,7 @@ describe('layout planner over the catalogue', () => {
     ],
     [
       'module3',
-      'numero_facture 20, date_facture 20, numero_dossier 20, nom_client 40 / quantite 14, prix_unitaire 29, montant_total 29, montant_verse 28 / reste_a_payer 34, mode_paiement 33, statut 33 / observations 100',
+      'numero_facture 29, date_facture 28, numero_dossier 43 / nom_client 45, quantite 11, prix_unitaire 22, montant_total 22 / montant_verse 25, reste_a_payer 25, mode_paiement 25, statut 25 / observations 100',
     ],
     [
       'module4',

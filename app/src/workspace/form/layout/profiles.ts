@@ -56,7 +56,9 @@ export function widthProfile(field: PlannedField): ProfiledField {
     return PROFILES.compact;
   }
   if (['date', 'montant', 'calcule', 'statut', 'booleen'].includes(field.type)) return PROFILES.modere;
-  if (CODE_KEY.test(key) || field.type === 'reference') return PROFILES.modere;
+  // The quick-creation button beside it takes 50 px: at a code's width the chosen number would be cut.
+  if (field.type === 'reference') return PROFILES.genereux;
+  if (CODE_KEY.test(key)) return PROFILES.modere;
   if (field.type === 'select') {
     const generous = longestOption(field.options) > LONG_OPTION_LENGTH || PLACE_WORDS.test(key);
     return generous ? PROFILES.genereux : PROFILES.modere;
