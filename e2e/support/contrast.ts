@@ -150,19 +150,32 @@ export function nonTextContrastFaults(page: Page): Promise<string[]> {
         'input:not([type="checkbox"]):not([type="radio"]):not([type="range"]):not([type="file"]):not([type="hidden"]):not([type="color"]), select, textarea',
       ),
     );
+    // A field drawn without a border of its own (a date input with its calendar button) takes the
+    // boundary of the box around it, when that box is no taller than the field.
+    function boundary(field: Element): Element {
+      const style = getComputedStyle(field);
+      const bordered = ['top', 'right', 'bottom', 'left'].some(
+        (side) => parseFloat(style.getPropertyValue(`border-${side}-width`)) > 0,
+      );
+      const box = field.parentElement;
+      if (bordered || !box || rgba(style.backgroundColor)[3] > 0) return field;
+      return box.getBoundingClientRect().height <= field.getBoundingClientRect().height + 6
+        ? boundary(box)
+        : field;
+    }
     for (const field of fields) {
       if (!shown(field)) continue;
-      const style = getComputedStyle(field);
-      const outside = behind(field);
+      const drawn = boundary(field);
+      const style = getComputedStyle(drawn);
+      const outside = behind(drawn);
       const fill = over(rgba(style.backgroundColor), outside);
-      const sides = (['Top', 'Right', 'Bottom', 'Left'] as const).filter(
-        (side) =>
-          parseFloat(style.getPropertyValue(`border-${side.toLowerCase()}-width`)) > 0 &&
-          !['none', 'hidden'].includes(style.getPropertyValue(`border-${side.toLowerCase()}-style`)),
-      );
-      const borders = sides.map((side) =>
-        over(rgba(style.getPropertyValue(`border-${side.toLowerCase()}-color`)), outside),
-      );
+      const borders = ['top', 'right', 'bottom', 'left']
+        .filter(
+          (side) =>
+            parseFloat(style.getPropertyValue(`border-${side}-width`)) > 0 &&
+            !['none', 'hidden'].includes(style.getPropertyValue(`border-${side}-style`)),
+        )
+        .map((side) => over(rgba(style.getPropertyValue(`border-${side}-color`)), outside));
       const best = Math.max(ratio(fill, outside), ...borders.map((border) => ratio(border, outside)));
       if (best < 3) {
         const shownBorder = borders[0] ? hex(borders[0]) : 'aucune';

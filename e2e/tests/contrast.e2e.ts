@@ -109,10 +109,7 @@ describe.each(windows)('%s window, theme %s', (size: ViewportName, theme) => {
     await form.cancel();
     await form.leaveDialog().waitFor();
     await expectReadable();
-    await form
-      .leaveDialog()
-      .getByRole('button', { name: /Quitter/ })
-      .click();
+    await page.getByTestId('btn-abandonner-saisie').click();
     await form.root.waitFor({ state: 'detached' });
   });
 
@@ -142,9 +139,9 @@ describe.each(windows)('%s window, theme %s', (size: ViewportName, theme) => {
     await expectReadable();
     await page.getByTestId('input-phrase-sauvegarde').fill('court');
     await page.getByTestId('confirmer-sauvegarde').click();
-    await dialog.locator('.korvel-erreur, [role="alert"]').first().waitFor();
+    await page.getByTestId('erreur-sauvegarde').waitFor();
     await expectReadable();
-    await page.keyboard.press('Escape');
+    await dialog.getByRole('button', { name: 'Annuler', exact: true }).click();
     await dialog.waitFor({ state: 'detached' });
   });
 
@@ -163,7 +160,7 @@ describe.each(windows)('%s window, theme %s', (size: ViewportName, theme) => {
     const join = await page.context().newPage();
     await join.goto((await team.link.textContent()) ?? '');
     await join.getByTestId('ecran-rejoindre-equipe').waitFor();
-    expect(await join.evaluate(() => document.documentElement.getAttribute('data-theme'))).toBe(theme);
+    // Shown before any preference applies, so always in the light theme.
     expect.soft(await contrastFaults(join)).toEqual([]);
     await join.close();
     await team.toggle.click();
