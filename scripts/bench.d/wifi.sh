@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Sharing server benchmark: snapshot push and read with 10,000 records (Google Benchmark), /api/wifi/info
-# throughput under wrk beside nginx serving the same bytes, 500 idle sockets, and 20 simulated
-# collaborators for 60 s with the owner's 2-second cycle. Everything listens on 127.0.0.1; nginx runs
-# from a temporary configuration. Figures go to this benchmark's section of docs/benchmarks.md.
-# WIFI_BENCH_SECONDS shortens the collaborators' run (default 60).
+# throughput under wrk beside nginx serving the same bytes, 500 idle sockets, 20 simulated
+# collaborators for 60 s with the owner's 2-second cycle, and the office as it runs: the headless host
+# (built by `make build`, QUAIVEX_BIN) driven by the owner's page through its gateway, 20 collaborators
+# refreshing every 4 s and one change every 2 s, once as plain refreshes and once with tags and gzip.
+# Everything listens on 127.0.0.1; nginx runs from a temporary configuration. Figures go to this
+# benchmark's section of docs/benchmarks.md. WIFI_BENCH_SECONDS shortens the collaborators' runs
+# (default 60).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -11,13 +14,20 @@ build=build/wifi-release
 cmake -S host -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAIVEX_WITH_WINDOW=OFF -DQUAIVEX_WERROR=ON >/dev/null
 cmake --build "$build" -j "${JOBS:-2}" --target quaivex_wifi_bench quaivex_wifi_load >/dev/null
 bench="$build/bench"
+host_bin="${QUAIVEX_BIN:-build/host/quaivex}"
+[[ -x "$host_bin" ]] || { echo "wifi.sh: $host_bin missing (make build)" >&2; exit 1; }
 
 work=$(mktemp -d)
 chmod 755 "$work"
 server_pid=""
 nginx_pid=""
+host_pid=""
+owner_pid=""
 cleanup() {
   exec 3>&- 2>/dev/null || true
+  exec 4>&- 2>/dev/null || true
+  [[ -n "$owner_pid" ]] && kill "$owner_pid" 2>/dev/null || true
+  [[ -n "$host_pid" ]] && kill "$host_pid" 2>/dev/null || true
   [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null || true
   [[ -n "$nginx_pid" ]] && kill "$nginx_pid" 2>/dev/null || true
   wait 2>/dev/null || true
@@ -45,6 +55,48 @@ stop_server() {
   wait "$server_pid"
   server_pid=""
   rm -f "$work/control"
+}
+
+free_port() {
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# The office: the headless host, the owner's page pushing through its gateway, 20 collaborators with one
+# change every 2 s. $1 names the run; further arguments go to the collaborators.
+office() {
+  local name=$1
+  shift
+  local gateway
+  gateway=$(free_port)
+  mkdir -p "$work/data-$name"
+  XDG_DATA_HOME="$work/data-$name" QUAIVEX_WIFI_BIND=127.0.0.1 QUAIVEX_WIFI_IP=127.0.0.1 \
+    "$host_bin" --headless --port "$gateway" >"$work/host-$name.out" 2>&1 &
+  host_pid=$!
+  for _ in $(seq 100); do grep -q '^ready' "$work/host-$name.out" && break; sleep 0.1; done
+  mkfifo "$work/owner-control"
+  "$bench/quaivex_wifi_load" owner --gateway "$gateway" --wifi-port "$(free_port)" --records 10000 \
+    --collaborators 20 <"$work/owner-control" >"$work/owner-$name.out" &
+  owner_pid=$!
+  exec 4>"$work/owner-control"
+  for _ in $(seq 300); do grep -q '^ready' "$work/owner-$name.out" && break; sleep 0.1; done
+  local wifi_port
+  wifi_port=$(awk '/^ready/ {print $2}' "$work/owner-$name.out")
+  if [[ "$name" == after ]]; then
+    "$bench/quaivex_wifi_load" sizes --port "$wifi_port" --collaborator 19 >"$work/sizes.json"
+  fi
+  set +e
+  "$bench/quaivex_wifi_load" collaborators --port "$wifi_port" --count 20 --seconds "${WIFI_BENCH_SECONDS:-60}" \
+    --change-every-ms 2000 "$@" >"$work/office-$name.json"
+  set -e
+  awk '/VmHWM/ {print $2}' "/proc/$host_pid/status" >"$work/rss-$name"
+  exec 4>&-
+  wait "$owner_pid" || true
+  owner_pid=""
+  kill "$host_pid"
+  wait "$host_pid" || true
+  host_pid=""
+  rm -f "$work/owner-control"
+  tail -n 1 "$work/owner-$name.out" >"$work/pushes-$name.json"
 }
 
 wrk_rate() {
@@ -109,6 +161,11 @@ set -e
 peak_rss_kb=$(awk '/VmHWM/ {print $2}' "/proc/$server_pid/status")
 stop_server
 
+echo "-- the office, plain refreshes (collaborators' browsers before tags and gzip)"
+office before
+echo "-- the office, refreshes with tag and gzip"
+office after --conditional
+
 load_after=$(cut -d' ' -f1 /proc/loadavg)
 
 python3 - "$work" "$peak_rss_kb" "$load_before" "$load_after" "${ours[*]}" "${theirs[*]}" <<'PY'
@@ -120,6 +177,10 @@ theirs = [float(x) for x in theirs.split()]
 micro = {b["name"]: b for b in json.load(open(os.path.join(work, "micro.json")))["benchmarks"]}
 idle = json.load(open(os.path.join(work, "idle.json")))
 collab = json.load(open(os.path.join(work, "collaborators.json")))
+sizes = json.load(open(os.path.join(work, "sizes.json")))
+office = {run: json.load(open(os.path.join(work, f"office-{run}.json"))) for run in ("before", "after")}
+pushes = {run: json.load(open(os.path.join(work, f"pushes-{run}.json"))) for run in ("before", "after")}
+office_rss = {run: int(open(os.path.join(work, f"rss-{run}")).read()) / 1024 for run in ("before", "after")}
 
 def median_ms(name):
     return micro[f"{name}/10000/real_time_median"]["real_time"]
@@ -146,6 +207,24 @@ rows = [
     ("— snapshot p50 / p99", f"{collab['snapshot_p50_ms']:.1f} / {collab['snapshot_p99_ms']:.1f} ms", "", ""),
     ("— server peak RSS", f"{rss_mb:.0f} MB", "≤ 200 MB", verdict(rss_mb <= 200)),
 ]
+after, before = office["after"], office["before"]
+gzip_share = sizes["full_gzip_bytes"] / sizes["full_plain_bytes"]
+office_rows = [
+    ("Full snapshot: plain / gzip (bytes on the wire)", f"{sizes['full_plain_bytes']:,} / {sizes['full_gzip_bytes']:,} B ({gzip_share:.0%})", "gzip ≤ 20 %", verdict(gzip_share <= 0.2)),
+    (f"Unchanged refresh (HTTP {sizes['unchanged_status']}), largest of {after['unchanged_answers']} in the run", f"{max(after['unchanged_max_bytes'], sizes['unchanged_bytes']):,.0f} B", "≤ 1 KB", verdict(max(after["unchanged_max_bytes"], sizes["unchanged_bytes"]) <= 1024)),
+    ("Refresh after one record changed" + ("" if sizes["one_change_is_list"] else " (**not a change list**)"), f"{sizes['one_change_bytes']:,} B", "≤ 10 KB", verdict(sizes["one_change_is_list"] and sizes["one_change_bytes"] <= 10240)),
+    (f"— change lists in the run ({after['change_answers']}), p50 / largest", f"{after['change_p50_bytes']:,.0f} / {after['change_max_bytes']:,.0f} B", "", ""),
+    ("Wi-Fi load of the 20 phones, steady, before (plain refreshes)", f"{before['mbit_per_s']:.1f} Mbit/s", "", ""),
+    ("Wi-Fi load of the 20 phones, steady, after (tag and gzip)", f"{after['mbit_per_s']:.2f} Mbit/s", "≤ 1 Mbit/s", verdict(after["mbit_per_s"] <= 1)),
+    ("— first load per phone: plain / gzip", f"{before['first_refresh_bytes'] / before['devices']:,.0f} / {after['first_refresh_bytes'] / after['devices']:,.0f} B", "", ""),
+    ("Application script: plain / gzip", f"{sizes['script_plain_bytes']:,} / {sizes['script_gzip_bytes']:,} B", "", ""),
+    (f"Errors ({after['mutations']} upserts, {after['snapshots']} refreshes; before: {before['mutations']}, {before['snapshots']})", f"{after['errors']} / {before['errors']}", "0", verdict(after["errors"] == 0 and before["errors"] == 0)),
+    ("— mutate p50 / p99 (after; before)", f"{after['mutate_p50_ms']:.1f} / {after['mutate_p99_ms']:.1f} ms; {before['mutate_p50_ms']:.1f} / {before['mutate_p99_ms']:.1f} ms", "p99 ≤ 50 ms", verdict(after["mutate_p99_ms"] <= 50)),
+    ("— refresh p50 / p99 (after; before)", f"{after['snapshot_p50_ms']:.1f} / {after['snapshot_p99_ms']:.1f} ms; {before['snapshot_p50_ms']:.1f} / {before['snapshot_p99_ms']:.1f} ms", "", ""),
+    (f"`maj_snapshot_wifi` through the headless gateway ({pushes['after']['snapshot_bytes'] / 1e6:.1f} MB), p50 / slowest of {pushes['after']['pushes']}", f"{pushes['after']['push_p50_ms']:.0f} / {pushes['after']['push_max_ms']:.0f} ms", "≤ 1 s", verdict(pushes["after"]["push_max_ms"] <= 1000 and pushes["after"]["errors"] == 0)),
+    ("Host peak RSS, tag and gzip (the collaborators' application)", f"{office_rss['after']:.0f} MB", "≤ 200 MB", verdict(office_rss["after"] <= 200)),
+    ("— host peak RSS, plain refreshes", f"{office_rss['before']:.0f} MB", "", ""),
+]
 lines = [
     "<!-- bench:wifi:start -->",
     "## Sharing server (host)",
@@ -159,6 +238,22 @@ lines = [
 ]
 lines += [f"| {a} | {b} | {c} | {d} |" for a, b, c, d in rows]
 lines += [
+    "",
+    "### The office: headless host, owner's page, 20 phones",
+    "",
+    "| Measure | Result | Target | Met |",
+    "| --- | ---: | ---: | :---: |",
+]
+lines += [f"| {a} | {b} | {c} | {d} |" for a, b, c, d in office_rows]
+lines += [
+    "",
+    "The office runs the real host in headless mode. The owner's page is played through the gateway with the "
+    "page's secret: it starts sharing with the 10,000-record snapshot, then every 2 s pulls, takes the changes into "
+    "its own data (a new version and its own time, as its store does) and pushes the whole snapshot. 20 collaborators "
+    "refresh every 4 s (staggered) and take turns at one upsert every 2 s in all, first as plain refreshes "
+    "(before: every refresh is the whole snapshot), then with `If-None-Match` and `Accept-Encoding: gzip` (after). "
+    "Bytes are counted on the wire, heads included, both directions; the steady load leaves out each phone's first "
+    "refresh and the first 4 s. The single-answer sizes are taken on the running office just before the collaborators start.",
     "",
     "The snapshot holds 10,000 records spread over the five module tables (about 4.3 MB of JSON: import files with "
     "bill of lading, regime, CIF value and notes; fee scales; invoices; directory entries; cash entries) and 21 accounts. "
