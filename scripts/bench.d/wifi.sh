@@ -202,7 +202,7 @@ rows = [
     ("nginx, same bytes, requests/s (median of 3 × 10 s)", f"{statistics.median(theirs):,.0f}", "", ""),
     ("— ratio", f"{ratio:.2f}", "≥ 0.5", verdict(ratio >= 0.5)),
     (f"`/api/wifi/info` with {idle['idle_sockets']} idle sockets open, slowest of 5", f"{idle['info_max_ms']:.1f} ms (HTTP {idle['info_status']})", "≤ 1 s", verdict(idle["info_status"] == 200 and idle["info_max_ms"] <= 1000)),
-    (f"{collab['devices']} collaborators: errors ({collab['mutations']} upserts, {collab['snapshots']} snapshots)", str(collab["errors"]), "0", verdict(collab["errors"] == 0)),
+    (f"{collab['devices']} collaborators for {collab['seconds']} s: errors ({collab['mutations']} upserts, {collab['snapshots']} snapshots)", str(collab["errors"]), "0", verdict(collab["errors"] == 0)),
     ("— mutate p50 / p99", f"{collab['mutate_p50_ms']:.1f} / {collab['mutate_p99_ms']:.1f} ms", "p99 ≤ 50 ms", verdict(collab["mutate_p99_ms"] <= 50)),
     ("— snapshot p50 / p99", f"{collab['snapshot_p50_ms']:.1f} / {collab['snapshot_p99_ms']:.1f} ms", "", ""),
     ("— server peak RSS", f"{rss_mb:.0f} MB", "≤ 200 MB", verdict(rss_mb <= 200)),
@@ -250,7 +250,7 @@ lines += [
     "The office runs the real host in headless mode. The owner's page is played through the gateway with the "
     "page's secret: it starts sharing with the 10,000-record snapshot, then every 2 s pulls, takes the changes into "
     "its own data (a new version and its own time, as its store does) and pushes the whole snapshot. 20 collaborators "
-    "refresh every 4 s (staggered) and take turns at one upsert every 2 s in all, first as plain refreshes "
+    f"refresh every 4 s (staggered) for {after['seconds']} s and take turns at one upsert every 2 s in all, first as plain refreshes "
     "(before: every refresh is the whole snapshot), then with `If-None-Match` and `Accept-Encoding: gzip` (after). "
     "Bytes are counted on the wire, heads included, both directions; the steady load leaves out each phone's first "
     "refresh and the first 4 s. The single-answer sizes are taken on the running office just before the collaborators start.",
