@@ -249,6 +249,8 @@ describe('module list reloads on a phone', () => {
     await putStored(page, 'dossiers_transit', importFiles(40));
     const list = await openModule(page, 'module1');
     await expect.poll(() => list.rows.count()).toBeGreaterThan(0);
+    // The remembered place is put back once the whole table is in: scroll only after that.
+    await expect.poll(() => page.locator('.korvel-kpi-valeur', { hasText: '…' }).count()).toBe(0);
     await page.evaluate(() => window.scrollTo(0, 700));
     await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(700);
     const referenceAt400 = () =>
