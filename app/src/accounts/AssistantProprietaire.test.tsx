@@ -35,6 +35,22 @@ describe('owner set-up assistant', () => {
     expect(field('champ-pin').value).toBe('1234');
   });
 
+  it('leaves an error on the step it was raised on, either way', () => {
+    render(<AssistantProprietaire onTerminer={vi.fn()} />);
+    type('champ-pin', '12');
+    fireEvent.click(screen.getByTestId('bouton-creer-proprietaire'));
+    expect(screen.getByRole('alert').textContent).toBe('Le code PIN doit comporter exactement 6 chiffres.');
+    fireEvent.click(screen.getByText('Configurer ma structure'));
+    expect(screen.getByTestId('assistant-etape-2')).toBeTruthy();
+    expect(screen.queryByRole('alert')).toBeNull();
+
+    fireEvent.click(screen.getByTestId('bouton-creer-proprietaire'));
+    expect(screen.getByRole('alert').textContent).toBe('Le code PIN doit comporter exactement 6 chiffres.');
+    fireEvent.click(screen.getByText('Précédent'));
+    expect(screen.getByTestId('assistant-etape-1')).toBeTruthy();
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
   it('lists the countries with their dial code and currency', () => {
     render(<AssistantProprietaire onTerminer={vi.fn()} />);
     const pays = screen.getByTestId('champ-pays') as HTMLSelectElement;

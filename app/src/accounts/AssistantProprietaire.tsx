@@ -5,7 +5,7 @@ import { useState } from 'react';
 import type { FormEvent } from 'react';
 import { COUNTRIES, application } from '../catalogue';
 import { readDraft, removeDraft, submitAssistant, writeDraft } from './assistant';
-import type { AssistantDraft, AssistantFields } from './assistant';
+import type { AssistantDraft, AssistantFields, AssistantStep } from './assistant';
 import { keepPinDigits } from './credentials';
 import type { OrganisationIdentity } from './identity';
 import './accounts.css';
@@ -27,6 +27,12 @@ export function AssistantProprietaire({ onTerminer }: AssistantProprietaireProps
     const suivant = { ...brouillon, ...changement };
     setBrouillon(suivant);
     writeDraft(suivant);
+  }
+
+  // An error speaks of the step it was raised on: it does not follow onto the other one.
+  function allerA(etape: AssistantStep) {
+    setErreur('');
+    modifier({ etape });
   }
 
   const champ = (cle: ChampTexte) => ({
@@ -155,7 +161,7 @@ export function AssistantProprietaire({ onTerminer }: AssistantProprietaireProps
               type="button"
               className="korvel-btn"
               data-testid="bouton-etape-precedente"
-              onClick={() => modifier({ etape: 1 })}
+              onClick={() => allerA(1)}
             >
               Précédent
             </button>
@@ -164,7 +170,7 @@ export function AssistantProprietaire({ onTerminer }: AssistantProprietaireProps
               type="button"
               className="korvel-btn"
               data-testid="bouton-etape-suivante"
-              onClick={() => modifier({ etape: 2 })}
+              onClick={() => allerA(2)}
             >
               Configurer ma structure
             </button>
