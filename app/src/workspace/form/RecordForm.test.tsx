@@ -129,6 +129,25 @@ describe('saving a new record', () => {
     expect(within(cell('numero_dossier')).queryByRole('alert')).toBeNull();
   });
 
+  it('drops a required-field error once the field holds a value, and keeps the other errors', async () => {
+    setup();
+    type('valeur_caf', '-5');
+    await save();
+    const cell = (cle: string) => input(cle).closest('.korvel-form-cellule') as HTMLElement;
+    const alertOf = (cle: string) => within(cell(cle)).queryByRole('alert')?.textContent ?? null;
+    expect(alertOf('importateur')).toBe('Le champ « Client importateur » est obligatoire.');
+
+    type('importateur', '   ');
+    expect(alertOf('importateur')).toBe('Le champ « Client importateur » est obligatoire.');
+    type('importateur', 'S');
+    expect(alertOf('importateur')).toBeNull();
+    expect(input('importateur').getAttribute('aria-invalid')).not.toBe('true');
+    expect(alertOf('reference_bl')).toBe('Le champ « N° BL / LTA / Châssis » est obligatoire.');
+    // Not a required-field error: it stays until the next save.
+    type('valeur_caf', '5');
+    expect(alertOf('valeur_caf')).toBe('Le champ « Valeur CAF » ne peut pas être négatif.');
+  });
+
   it.each<[string, ResultatEcriture | Error, string]>([
     ['a refusal', { ok: false, message: 'Refusé par le maître.' }, 'Refusé par le maître.'],
     ['a refusal without text', { ok: false }, 'Enregistrement non appliqué.'],

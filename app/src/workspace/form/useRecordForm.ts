@@ -8,7 +8,7 @@ import { readDraft, removeDraft, writeDraft } from './values/drafts';
 import type { SafeStorage } from '../../platform/storage';
 import { baseVersionOf, computeValues, valuesForEdit, valuesForNewRecord } from './values/formValues';
 import type { FormValues } from './values/formValues';
-import { recordToWrite, validateRecord } from './values/validation';
+import { errorsAfterChange, recordToWrite, validateRecord } from './values/validation';
 
 export function useRecordForm(props: FormulaireModuleProps, clock: Clock, storage: SafeStorage) {
   const { config, enregistrement, modeFormation, droits, ecrire, onDirtyChange } = props;
@@ -42,10 +42,12 @@ export function useRecordForm(props: FormulaireModuleProps, clock: Clock, storag
       const next = { ...latest.current, [cle]: valeur };
       latest.current = next;
       setValeurs(next);
+      const field = config.champs.find((candidate) => candidate.cle === cle);
+      if (field) setErreurs((errors) => errorsAfterChange(errors, field, valeur));
       marquer(true);
       if (editingId === undefined) writeDraft(storage, config.id, modeFormation, next);
     },
-    [config.id, editingId, marquer, modeFormation, storage],
+    [config.champs, config.id, editingId, marquer, modeFormation, storage],
   );
 
   const enregistrer = async (): Promise<boolean> => {

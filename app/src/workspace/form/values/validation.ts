@@ -35,6 +35,21 @@ export function validateRecord(module: ModuleDefinition, computed: RecordValues)
   return errors;
 }
 
+/**
+ * The errors once `field` holds `value`: its required-field error goes as soon as it is filled, so the
+ * form never scolds a field that is right; every other error waits for the next save.
+ */
+export function errorsAfterChange(
+  errors: Readonly<Record<string, string>>,
+  field: Pick<FieldDefinition, 'cle' | 'libelle'>,
+  value: unknown,
+): Readonly<Record<string, string>> {
+  if (errors[field.cle] !== requiredMessage(field) || isBlank(value)) return errors;
+  const kept = { ...errors };
+  delete kept[field.cle];
+  return kept;
+}
+
 /** What goes to the record write: never a sample once saved from the form, and the id when editing. */
 export function recordToWrite(computed: RecordValues, editingId: string | undefined): FormValues {
   return editingId === undefined
