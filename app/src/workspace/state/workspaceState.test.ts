@@ -148,6 +148,22 @@ describe('views', () => {
     expect(etat.message).toBe('Enregistrement créé avec succès.');
     expect(effets.slice(-3)).toEqual(['formulaire-propre', 'recharger', 'signaler-modification']);
   });
+
+  it('opens the next form without the message of the earlier save, which stays on the list until then', () => {
+    const saved = run(
+      start(),
+      { type: 'ouvrir-formulaire', record: null },
+      { type: 'enregistre', message: 'Enregistrement créé avec succès.' },
+    ).etat;
+    expect(run(saved, { type: 'ouvrir-fiche', record }).etat.message).toBe(
+      'Enregistrement créé avec succès.',
+    );
+    for (const edition of [null, record]) {
+      const next = run(saved, { type: 'ouvrir-formulaire', record: edition }).etat;
+      expect(next.vue).toEqual({ nom: 'formulaire', edition });
+      expect(next.message).toBe('');
+    }
+  });
 });
 
 describe('reloads', () => {

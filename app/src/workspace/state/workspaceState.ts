@@ -236,7 +236,8 @@ function openForm(etat: WorkspaceState, record: StoredRecord | null): WorkspaceT
   if (!etat.droits.peutEcrire) {
     return only({ ...etat, message: record ? MESSAGE_MODIFICATION_REFUSEE : MESSAGE_CREATION_REFUSEE });
   }
-  return show(etat, { nom: 'formulaire', edition: record });
+  // A message about an earlier save or the list would read as if it spoke of the form being opened.
+  return show({ ...etat, message: '' }, { nom: 'formulaire', edition: record });
 }
 
 function askDeletion(etat: WorkspaceState, ids: readonly string[], texte: string): WorkspaceTransition {
