@@ -204,6 +204,39 @@ describe('samples, settings messages and the audit journal', () => {
   });
 });
 
+describe.each([
+  ['desktop', viewports.desktop],
+  ['phone', viewports.phone],
+] as const)('a settings message on a %s', (name, viewport) => {
+  it('shows in view under the header after a press far down the screen, leaving the button seen', async () => {
+    const { context, page, shell } = await ownerWindow(browser, host.url, viewport);
+    await shell.goTo(name, 'parametres');
+    await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+    const button = page.getByTestId('param-orientation-vierge-landscape');
+    await button.click();
+    await page
+      .getByTestId('message-parametres')
+      .filter({ hasText: 'Orientation des fiches vierges enregistrée : Paysage.' })
+      .waitFor();
+    const seen = await button.evaluate((pressed) => {
+      const box = document.querySelector('[data-testid="message-parametres"]')!.getBoundingClientRect();
+      const header = document.querySelector('.korvel-entete')!.getBoundingClientRect();
+      const own = pressed.getBoundingClientRect();
+      const atCentre = document.elementFromPoint(own.left + own.width / 2, own.top + own.height / 2);
+      return {
+        scrolled: window.scrollY,
+        messageInView: box.top >= header.bottom - 1 && box.bottom <= window.innerHeight + 1,
+        buttonInView: own.top >= box.bottom - 1 && own.bottom <= window.innerHeight + 1,
+        buttonUncovered: atCentre !== null && pressed.contains(atCentre),
+      };
+    });
+    // The message box's own place, at the top of the screen, is well above what is shown.
+    expect(seen.scrolled).toBeGreaterThan(400);
+    expect(seen).toMatchObject({ messageInView: true, buttonInView: true, buttonUncovered: true });
+    await context.close();
+  });
+});
+
 describe('help and about', () => {
   it('shows the steps of a module and opens it', async () => {
     const { context, page, shell } = await ownerWindow(browser, host.url, viewports.phone);
