@@ -1,4 +1,5 @@
 import type { StoredRecord } from '../../store';
+import { TexteAjuste } from '../../ui/TexteAjuste';
 import { SurfaceActions } from '../actions/SurfaceActions';
 import { StatusBadge } from '../list/cells';
 import { useEspace } from '../state/espace';
@@ -27,6 +28,8 @@ export function VueFiche({ record }: { record: StoredRecord }) {
             <dd>
               {item.field.type === 'statut' && item.texte !== '—' ? (
                 <StatusBadge value={item.texte} />
+              ) : item.montant ? (
+                <TexteAjuste className="korvel-fiche-montant">{item.texte}</TexteAjuste>
               ) : (
                 item.texte
               )}

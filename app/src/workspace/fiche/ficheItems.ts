@@ -15,6 +15,8 @@ export interface FicheItem {
   readonly texte: string;
   /** On the phone's two columns, the item takes the whole row. */
   readonly pleineLigne: boolean;
+  /** Shown in the money format, on one line. */
+  readonly montant: boolean;
 }
 
 export function ficheHeading(config: ModuleDefinition, record: StoredRecord): string {
@@ -27,12 +29,14 @@ export function ficheItems(config: ModuleDefinition, record: StoredRecord, devis
   return config.champs.map((field) => {
     const raw = record[field.cle];
     const text = valueText(raw);
-    const texte = isAmountField(field) ? formatMoney(raw, devise) : text.trim() === '' ? MISSING_VALUE : text;
+    const montant = isAmountField(field);
+    const texte = montant ? formatMoney(raw, devise) : text.trim() === '' ? MISSING_VALUE : text;
     return {
       field,
       label: fieldLabel(field, devise),
       texte,
       pleineLigne: field.type === 'textarea' || Array.from(texte).length > LONG_VALUE,
+      montant,
     };
   });
 }

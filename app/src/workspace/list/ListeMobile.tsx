@@ -38,7 +38,7 @@ function PhoneCell({
   if (colonne.montantMobile) return <span className="korvel-montant">{formatMoney(value, devise)}</span>;
   if (colonne.type === 'date') return <span className="korvel-montant">{valueText(value)}</span>;
   return (
-    <span className="korvel-texte-coupe" title={valueText(value)}>
+    <span className={first ? 'korvel-code-mobile' : 'korvel-texte-coupe'} title={valueText(value)}>
       {first && isSample(record) ? <SampleBadge court /> : null}
       {valueText(value)}
     </span>

@@ -1,11 +1,11 @@
 import { useMemo, useRef } from 'react';
 import type { CSSProperties, MouseEvent } from 'react';
-import { isAmountField } from '../../catalogue';
-import type { FieldDefinition } from '../../catalogue';
 import { HEADER_ROW_ID, PADDING_BY_DENSITY, resolveCell } from '../../documents';
 import type { ResolvedCell } from '../../documents';
 import { SurfaceActions } from '../actions/SurfaceActions';
 import { columnLabel, fieldTypeOf } from '../alignment/alignmentMode';
+import { columnKind } from '../rules/columnKinds';
+import type { ColumnKind } from '../rules/columnKinds';
 import { isSample } from '../rules/kpis';
 import { allSelected } from '../rules/selection';
 import type { SortState } from '../rules/sort';
@@ -19,11 +19,9 @@ function cellStyle(resolved: ResolvedCell): CSSProperties {
   return { textAlign: resolved.h, verticalAlign: resolved.v, padding: PADDING_BY_DENSITY[resolved.pad] };
 }
 
-const SINGLE_LINE_TYPES = new Set(['date', 'statut', 'entier', 'decimal']);
-
-/** Amounts, dates, statuses, numbers and the naming first column never wrap; other texts may take two lines. */
-function singleLine(field: FieldDefinition | undefined, index: number): boolean {
-  return index === 0 || (field !== undefined && (SINGLE_LINE_TYPES.has(field.type) || isAmountField(field)));
+function columnClass(kind: ColumnKind | undefined, index: number, target: boolean): string {
+  const first = index === 0 ? ' korvel-col-premiere' : '';
+  return `korvel-col-${kind ?? 'libre'}${first}${target ? ' korvel-cible-alignement' : ''}`;
 }
 
 function sortMark(tri: SortState, cle: string): string {
@@ -38,6 +36,8 @@ export function TableauComplet() {
   const devise = props.devise;
   const bodyRef = useRef<HTMLTableSectionElement>(null);
   const colonnes = config.colonnes.slice(0, FULL_TABLE_COLUMNS);
+  const champs = colonnes.map((cle) => config.champs.find((candidate) => candidate.cle === cle));
+  const kinds = champs.map((field, index) => columnKind(field, index));
   const fenetre = useVirtualRows(records.length, bodyRef, 44);
   const framePadding = { padding: PADDING_BY_DENSITY[layout.densiteGlobale] };
   const visibleIds = useMemo(() => records.map((record) => record.id), [records]);
@@ -65,12 +65,12 @@ export function TableauComplet() {
               onChange={() => envoyer({ type: 'tout-cocher', visibles: visibleIds })}
             />
           </th>
-          {colonnes.map((cle) => (
+          {colonnes.map((cle, index) => (
             <th
               key={cle}
               scope="col"
               style={cellStyle(resolveCell(layout, HEADER_ROW_ID, cle, fieldTypeOf(config, cle)))}
-              className={isTarget(HEADER_ROW_ID, cle) ? 'korvel-cible-alignement' : undefined}
+              className={columnClass(kinds[index], index, isTarget(HEADER_ROW_ID, cle))}
               title={
                 alignement.actif
                   ? 'Cliquer pour aligner cette colonne'
@@ -109,12 +109,12 @@ export function TableauComplet() {
                 />
               </td>
               {colonnes.map((cle, index) => {
-                const field = config.champs.find((candidate) => candidate.cle === cle);
+                const field = champs[index];
                 return (
                   <td
                     key={cle}
                     style={cellStyle(resolveCell(layout, record.id, cle, fieldTypeOf(config, cle)))}
-                    className={isTarget(record.id, cle) ? 'korvel-cible-alignement' : undefined}
+                    className={columnClass(kinds[index], index, isTarget(record.id, cle))}
                     onClick={
                       alignement.actif
                         ? () =>
@@ -125,12 +125,7 @@ export function TableauComplet() {
                       envoyer({ type: 'choisir-cellule', id: record.id, cle, position, activer: true })
                     }
                   >
-                    <div
-                      className={
-                        singleLine(field, index) ? 'korvel-cellule korvel-cellule-ligne' : 'korvel-cellule'
-                      }
-                      title={cellTitle(field, record[cle])}
-                    >
+                    <div className="korvel-cellule" title={cellTitle(field, record[cle])}>
                       {index === 0 && sample ? <SampleBadge /> : null}
                       <FieldValue field={field} value={record[cle]} devise={devise} />
                     </div>

@@ -1,6 +1,8 @@
 import { useMemo, useRef } from 'react';
+import type { ReactNode } from 'react';
 import { phoneColumns } from '../../catalogue';
 import { Icone } from '../../ui/Icone';
+import { TexteAjuste } from '../../ui/TexteAjuste';
 import { SurfaceActions } from '../actions/SurfaceActions';
 import { BarreAlignement } from '../alignment/BarreAlignement';
 import { useListScroll } from '../frame/useListScroll';
@@ -10,6 +12,7 @@ import { ALL_STATUSES, statusFieldOf } from '../rules/visibleList';
 import { useEspace } from '../state/espace';
 import { ListeMobile } from './ListeMobile';
 import { TableauComplet } from './TableauComplet';
+import { useSidewaysCue } from './useSidewaysCue';
 
 /** Shown in a KPI card while the figures wait for the rest of the table. */
 const VALEUR_EN_ATTENTE = '…';
@@ -20,7 +23,7 @@ function CartesKpi({ kpis }: { kpis: readonly KpiCard[] }) {
       {kpis.map((kpi) => (
         <div key={kpi.libelle} className="korvel-kpi">
           <span className="korvel-kpi-libelle">{kpi.libelle}</span>
-          <strong className="korvel-kpi-valeur">{kpi.valeur}</strong>
+          <TexteAjuste className="korvel-kpi-valeur">{kpi.valeur}</TexteAjuste>
         </div>
       ))}
     </div>
@@ -97,20 +100,37 @@ function Contenu() {
       </div>
     );
   }
-  if (telephone && !etat.alignement.actif) {
-    return (
-      <div
-        className="korvel-conteneur-liste korvel-conteneur-mobile"
-        data-testid={`liste-${config.id}`}
-        data-mobile-table="1"
-      >
-        <ListeMobile colonnes={colonnesMobiles} />
-      </div>
-    );
-  }
+  const mobile = telephone && !etat.alignement.actif;
   return (
-    <div className="korvel-conteneur-liste" data-testid={`liste-${config.id}`}>
-      <TableauComplet />
+    <CadreDefilant mobile={mobile} testId={`liste-${config.id}`}>
+      {mobile ? <ListeMobile colonnes={colonnesMobiles} /> : <TableauComplet />}
+    </CadreDefilant>
+  );
+}
+
+/** The table's scrolling box, shaded on each side that hides columns. */
+function CadreDefilant({
+  mobile,
+  testId,
+  children,
+}: {
+  mobile: boolean;
+  testId: string;
+  children: ReactNode;
+}) {
+  const cadre = useRef<HTMLDivElement>(null);
+  const boite = useRef<HTMLDivElement>(null);
+  useSidewaysCue(cadre, boite);
+  return (
+    <div className="korvel-cadre-defilant" ref={cadre}>
+      <div
+        ref={boite}
+        className={`korvel-conteneur-liste${mobile ? ' korvel-conteneur-mobile' : ''}`}
+        data-testid={testId}
+        data-mobile-table={mobile ? '1' : undefined}
+      >
+        {children}
+      </div>
     </div>
   );
 }

@@ -7,6 +7,7 @@ import { findCountry, findModuleByTable } from '../../../catalogue';
 import type { ModuleDefinition } from '../../../catalogue';
 import { loadSamples, localStore } from '../../../store';
 import { Icone } from '../../../ui/Icone';
+import { TexteAjuste } from '../../../ui/TexteAjuste';
 import { openRecordOnArrival, searchOnArrival } from '../../../workspace';
 import { totalCount } from '../../data/moduleCounts';
 import type { DashboardAlerts, ModuleCounts } from '../../data/moduleCounts';
@@ -104,15 +105,15 @@ export function TableauDeBord(props: TableauDeBordProps) {
       <div className="korvel-accueil-grille">
         <div className="korvel-carte korvel-accueil-kpi">
           <span className="korvel-accueil-kpi-libelle">Total enregistrements</span>
-          <span className="korvel-accueil-kpi-valeur" data-testid="kpi-total-fiches">
+          <TexteAjuste className="korvel-accueil-kpi-valeur" testId="kpi-total-fiches">
             {total}
-          </span>
+          </TexteAjuste>
         </div>
         <div className="korvel-carte korvel-accueil-kpi">
           <span className="korvel-accueil-kpi-libelle">Modules intégrés</span>
-          <span className="korvel-accueil-kpi-valeur" data-testid="kpi-modules-integres">
+          <TexteAjuste className="korvel-accueil-kpi-valeur" testId="kpi-modules-integres">
             {modules.length}
-          </span>
+          </TexteAjuste>
         </div>
       </div>
 
