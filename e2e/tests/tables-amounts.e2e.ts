@@ -52,9 +52,20 @@ function inspect(page: Page, moduleId: string): Promise<TableReport> {
       const rect = element.getBoundingClientRect();
       const lineHeight = Number.parseFloat(getComputedStyle(element).lineHeight);
       const codeOnPhone = element.classList.contains('korvel-code-mobile');
-      if (element.scrollWidth > element.clientWidth + 1 && !element.title) faults.push(`cut: ${text}`);
+      // Only a code past its cap may end in an ellipsis, its whole value in the tooltip; the first
+      // column names the record and is never cut.
+      const column = element.closest('td');
+      const capped =
+        column?.classList.contains('korvel-col-code') === true &&
+        !column.classList.contains('korvel-col-premiere') &&
+        element.title !== '';
+      const cellBox = column?.getBoundingClientRect();
+      const outside =
+        cellBox !== undefined && (rect.left < cellBox.left - 1 || rect.right > cellBox.right + 1);
+      if ((element.scrollWidth > element.clientWidth + 1 && !capped) || outside) faults.push(`cut: ${text}`);
       if (rect.right > stickyLeft + 1) faults.push(`covered: ${text}`);
-      if (!codeOnPhone && rect.height > lineHeight * 1.5) faults.push(`two lines: ${text}`);
+      if (!Number.isFinite(lineHeight)) faults.push(`no line height: ${text}`);
+      else if (!codeOnPhone && rect.height > lineHeight * 1.5) faults.push(`two lines: ${text}`);
     }
     return {
       overflows: box.scrollWidth > box.clientWidth + 1,
@@ -72,7 +83,11 @@ function kpiFaults(page: Page): Promise<string[]> {
       .filter((value) => {
         const element = value as HTMLElement;
         const lineHeight = Number.parseFloat(getComputedStyle(element).lineHeight);
-        return element.scrollWidth > element.clientWidth + 1 || element.offsetHeight > lineHeight * 1.5;
+        return (
+          !Number.isFinite(lineHeight) ||
+          element.scrollWidth > element.clientWidth + 1 ||
+          element.offsetHeight > lineHeight * 1.5
+        );
       })
       .map((value) => value.textContent ?? ''),
   );
