@@ -96,10 +96,7 @@ async function readModuleRecords(
     let records = await refreshedKeptRecords(store, module.table, modeFormation);
     if (!records) {
       if (onHead) await readHead(store, module, modeFormation, onHead);
-      const read = await readRecordsOfMode(store, module.table, modeFormation);
-      // The last chunk was turned into objects in this task: the ordering gets a task of its own.
-      await nextTask();
-      records = baseOrder(read);
+      records = baseOrder(await readRecordsOfMode(store, module.table, modeFormation));
     }
     keepRecords(store, module.table, modeFormation, position, records);
     const tri = module.triDefaut;
