@@ -14,7 +14,8 @@ TEST(EmbeddedStore, HoldsTheBuiltEntryDocumentAndIcon) {
   ASSERT_TRUE(index.has_value());
   EXPECT_EQ(index->media_type, "text/html; charset=utf-8");
   EXPECT_TRUE(is_html_media_type(index->media_type));
-  EXPECT_NE(index->bytes->find("<div id=\"root\"></div>"), std::string::npos);
+  EXPECT_NE(index->bytes->find("<div id=\"root\">"), std::string::npos);
+  EXPECT_NE(index->bytes->find("Chargement de Quaivex..."), std::string::npos);
   EXPECT_NE(index->bytes->find("Quaivex — Application hors ligne KORVEL"), std::string::npos);
 
   const auto icon = store.find("/favicon.svg");
