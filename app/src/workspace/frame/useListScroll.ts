@@ -1,4 +1,4 @@
-import { useEffect } from 'react';
+import { useEffect, useLayoutEffect, useRef } from 'react';
 import type { RefObject } from 'react';
 
 export interface ListPosition {
@@ -12,34 +12,71 @@ export function scrollWindowTo(top: number) {
   window.scrollTo({ top, left: 0, behavior: 'instant' });
 }
 
+// Inputs by which a reader moves the page; a scroll event alone may also come from the page growing or
+// shrinking above the rows, which is not the reader taking over.
+const SCROLLING_KEYS = new Set(['PageUp', 'PageDown', 'Home', 'End', 'ArrowUp', 'ArrowDown', ' ']);
+const isScrollingKey = (event: KeyboardEvent) =>
+  SCROLLING_KEYS.has(event.key) &&
+  !(
+    event.target instanceof HTMLElement && event.target.closest('input, textarea, select, [contenteditable]')
+  );
+
 /**
- * Keeps the list's place: follows it while the list is on screen, and puts it back on the next frame
- * each time the list shows again — coming back from another view, or after a reload drew the loading
- * card in its place. The place is kept relative to the top of the list view, so a message that appeared
- * above meanwhile does not move the rows; the first showing of a workspace uses the remembered window
- * position. Following stops while the list is away, so a page that shrinks cannot move the place.
+ * Keeps the list's place: follows it while the list is on screen, and puts it back once each time the
+ * list shows again — coming back from another view, or after a reload drew the loading card in its
+ * place. It is put back when the whole list is in (the first rows alone may be shorter than the place),
+ * before that frame is painted, and not at all if the reader scrolled the first rows meanwhile. The
+ * place is kept relative to the top of the list view, so a message that appeared above meanwhile does
+ * not move the rows; the first showing of a workspace uses the remembered window position. Following
+ * stops while the list is away, so a page that shrinks cannot move the place.
  */
 export function useListScroll(
   racine: RefObject<HTMLElement | null>,
-  listShown: boolean,
-  position: RefObject<ListPosition>,
+  listVisible: boolean,
+  listComplete: boolean,
+  positionRef: RefObject<ListPosition>,
 ) {
+  const owed = useRef(false);
+
+  // Before the restoring effect below, which may run in the same commit as the showing.
+  useLayoutEffect(() => {
+    if (listVisible) owed.current = true;
+  }, [listVisible]);
+
+  useLayoutEffect(() => {
+    if (!listVisible || !listComplete || !owed.current) return;
+    owed.current = false;
+    const { scrollY, decalage } = positionRef.current;
+    const target = decalage === null ? scrollY : window.scrollY + decalage - aboveTop(racine);
+    if (target !== window.scrollY) scrollWindowTo(target);
+    positionRef.current = { scrollY: window.scrollY, decalage: aboveTop(racine) };
+  }, [racine, listVisible, listComplete, positionRef]);
+
   useEffect(() => {
-    if (!listShown) return;
-    const aboveTop = () => -(racine.current?.getBoundingClientRect().top ?? 0);
+    if (!listVisible) return;
     const follow = () => {
-      position.current = { scrollY: window.scrollY, decalage: aboveTop() };
+      if (owed.current) return;
+      positionRef.current = { scrollY: window.scrollY, decalage: aboveTop(racine) };
     };
-    const frame = requestAnimationFrame(() => {
-      const { scrollY, decalage } = position.current;
-      const target = decalage === null ? scrollY : window.scrollY + decalage - aboveTop();
-      if (target !== window.scrollY) scrollWindowTo(target);
-      follow();
-      window.addEventListener('scroll', follow, { passive: true });
-    });
+    const readerMoves = () => {
+      owed.current = false;
+    };
+    const onKey = (event: KeyboardEvent) => {
+      if (isScrollingKey(event)) readerMoves();
+    };
+    window.addEventListener('scroll', follow, { passive: true });
+    window.addEventListener('wheel', readerMoves, { passive: true });
+    window.addEventListener('touchmove', readerMoves, { passive: true });
+    window.addEventListener('keydown', onKey);
     return () => {
-      cancelAnimationFrame(frame);
       window.removeEventListener('scroll', follow);
+      window.removeEventListener('wheel', readerMoves);
+      window.removeEventListener('touchmove', readerMoves);
+      window.removeEventListener('keydown', onKey);
     };
-  }, [racine, listShown, position]);
+  }, [racine, listVisible, positionRef]);
+}
+
+function aboveTop(racine: RefObject<HTMLElement | null>) {
+  return -(racine.current?.getBoundingClientRect().top ?? 0);
 }

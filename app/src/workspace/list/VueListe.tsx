@@ -138,8 +138,7 @@ function CadreDefilant({
 export function VueListe() {
   const { config, props, etat, envoyer, chargement, partiel, visibles, defilement } = useEspace();
   const racine = useRef<HTMLDivElement>(null);
-  // The place is put back once the whole list is in: the first rows alone may be shorter than it.
-  useListScroll(racine, !chargement && partiel === null, defilement);
+  useListScroll(racine, !chargement, partiel === null, defilement);
   const kpis = useMemo(
     () =>
       partiel
