@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useRef } from 'react';
+import { useLayoutEffect, useRef } from 'react';
 import type { RefObject } from 'react';
 
 export interface ListPosition {
@@ -52,7 +52,9 @@ export function useListScroll(
     positionRef.current = { scrollY: window.scrollY, decalage: aboveTop(racine) };
   }, [racine, listVisible, listComplete, positionRef]);
 
-  useEffect(() => {
+  // A layout effect, so that following stops in the commit that hides the list: the window pulled up by
+  // the shorter page must not be taken for the reader's place.
+  useLayoutEffect(() => {
     if (!listVisible) return;
     const follow = () => {
       if (owed.current) return;
