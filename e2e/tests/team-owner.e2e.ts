@@ -7,6 +7,8 @@ import { describe, expect, it } from 'vitest';
 import { viewports } from '../support/browser';
 import type { RunningHost } from '../support/host';
 import { browserForFile, hostForFile, openForAll, windowForBlock } from '../support/lifecycle';
+import { ModuleListPage } from '../support/pages/moduleList';
+import { RecordFormPage } from '../support/pages/recordForm';
 import { ShellPage } from '../support/pages/shell';
 import { readStoredAll, readStoredEntry } from '../support/pages/storage';
 import { TeamPage } from '../support/pages/team';
@@ -216,6 +218,84 @@ describe('the owner shares its data with a collaborator', () => {
       'snapshot pushed after the change',
     );
     expect(snapshot.status).toBe(200);
+  });
+
+  it("shows a collaborator's changes in the owner's open list and settles the owner's stale edit in the dialog", async () => {
+    const shell = new ShellPage(page);
+    await shell.goTo('desktop', 'module5');
+    const list = new ModuleListPage(page, 'module5');
+    await list.search.fill('QT-');
+    await list.row('QT-0001').waitFor();
+
+    const piece = {
+      id: 'e2e-caisse-2',
+      numero_piece: 'QT-0002',
+      date_operation: '14/12/2026',
+      type_operation: 'Provision / Honoraires client',
+      libelle_operation: 'Provision dossier D-18',
+      mode_paiement: 'Espèces',
+      montant_entree: 100000,
+      montant_sortie: 0,
+      statut: 'Validé',
+    };
+    const created = await client.mutate({
+      op_uuid: 'e2e-op-3',
+      type: 'upsert',
+      table: 'caisse_transit',
+      record: piece,
+      cree_le: new Date().toISOString(),
+    });
+    expect(created.status).toBe(200);
+    // A few cycles of 2 s at most, without leaving the list.
+    await list.row('QT-0002').waitFor({ timeout: 10_000 });
+    expect(await list.search.inputValue()).toBe('QT-');
+
+    // The owner edits that piece while the collaborator changes it.
+    await list.row('QT-0002').getByTestId('modifier-ligne-module5').click();
+    const form = new RecordFormPage(page);
+    await form.fill('libelle_operation', 'Saisie du gérant');
+    const edited = await client.mutate({
+      op_uuid: 'e2e-op-4',
+      type: 'upsert',
+      table: 'caisse_transit',
+      record: { ...piece, libelle_operation: 'Changé par Awa' },
+      base_version: 1,
+      cree_le: new Date().toISOString(),
+    });
+    expect(edited.status).toBe(200);
+    await eventually(
+      () => readStoredEntry(page, 'caisse_transit', 'e2e-caisse-2'),
+      (value) =>
+        (value as { libelle_operation?: string } | undefined)?.libelle_operation === 'Changé par Awa',
+      "the collaborator's edit pulled",
+    );
+    expect(await form.field('libelle_operation').inputValue()).toBe('Saisie du gérant');
+
+    await form.save();
+    const dialog = page.getByTestId('modal-conflits-sync');
+    await dialog.waitFor();
+    expect(await dialog.locator('thead th').allTextContents()).toEqual([
+      'Champ',
+      'Ma version locale (v1)',
+      'Version distante / Maître (v2)',
+    ]);
+    expect(await dialog.locator('tr[data-differe] td:first-child').allTextContents()).toEqual([
+      'Motif & N° dossier',
+    ]);
+    await dialog.getByTestId('conflit-garder-local').click();
+    await dialog.waitFor({ state: 'detached' });
+    await list.row('Saisie du gérant').waitFor();
+    expect(await readStoredEntry(page, 'caisse_transit', 'e2e-caisse-2')).toMatchObject({
+      libelle_operation: 'Saisie du gérant',
+      version_enregistrement: 3,
+    });
+    expect((await journal(page)).at(-1)).toMatchObject({
+      utilisateur: 'gerant',
+      action: 'CONFLIT_RESOLU_LOCAL',
+      cible: 'caisse_transit:e2e-caisse-2',
+      details: 'version=3',
+    });
+    await shell.goTo('desktop', 'equipe');
   });
 
   it('revokes the device by its handle: the row goes and the collaborator is refused at once', async () => {

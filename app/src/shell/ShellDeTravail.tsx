@@ -13,7 +13,7 @@ import type { ChoixConflit, Conflit } from '../team/conflicts';
 import type { OwnerSharing } from '../team/owner';
 import { BanniereFormation, EcranFormation } from '../training';
 import { BACK_MODULE_EVENT } from '../workspace';
-import type { VueModule } from '../workspace';
+import type { ConflitLocal, VueModule } from '../workspace';
 import { DialogueSauvegarde } from './backup/DialogueSauvegarde';
 import type { OuvertureSauvegarde } from './backup/DialogueSauvegarde';
 import { BarreContextuelle } from './frame/BarreContextuelle';
@@ -145,6 +145,12 @@ export function ShellDeTravail({
     onDonneesModifiees: recompter,
   });
   const conflitsAffiches = conflits ?? conflitsPaquet;
+  // The owner's edit that met a collaborator's change is settled in the same dialog, as a Wi-Fi conflict.
+  const ajouterConflitPaquet = conflitsPaquet.ajouter;
+  const conflitLocal = useCallback(
+    (conflit: ConflitLocal) => ajouterConflitPaquet([{ ...conflit, source: 'wifi' }]),
+    [ajouterConflitPaquet],
+  );
   const [sauvegarde, setSauvegardeState] = useState<OuvertureSauvegarde | null>(null);
   const sauvegardeOuverte = useRef(false);
   // The Back handler reads the ref: it is registered once and must see the dialog as it is now.
@@ -342,6 +348,7 @@ export function ShellDeTravail({
                     : undefined
                 }
                 onDonneesModifiees={rafraichirComptages}
+                onConflitLocal={modeSecondaire ? undefined : conflitLocal}
               />
             ) : null}
             {nav.ecran === 'parametres' ? (

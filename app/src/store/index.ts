@@ -22,11 +22,11 @@ export {
   readWarningRecords,
   refreshRecordsOfMode,
 } from './lists/listReads';
-export { changePosition, changesSince } from './lists/tableChanges';
+export { announceOutsideWrites, changePosition, changesSince, onOutsideWrites } from './lists/tableChanges';
 export { DOSSIERS_TABLE, FACTURES_TABLE, STATUT_ENLEVE } from './lists/warningKeys';
 export type { ListHead } from './lists/listReads';
 export type { LocalStore, OpenOptions, WriteTransaction } from './database';
-export { saveRecord, deleteRecords } from './records/recordWrites';
+export { VersionConflictError, saveRecord, deleteRecords } from './records/recordWrites';
 export { readTombstones, mergeTombstones, applyTombstones } from './records/tombstones';
 export { TOMBSTONE_LIMIT, TOMBSTONES_KEY } from './records/tombstoneList';
 export { loadSamples, clearSamples, sampleId, sampleRecord } from './records/samples';

@@ -1,8 +1,9 @@
-// The owner's list of conflicts found by package imports, and their settling: the conflict dialog shows
-// the list while it is not empty; closing the dialog drops it.
+// The owner's list of conflicts, found by package imports or by an edit that met a collaborator's
+// change, and their settling: the conflict dialog shows the list while it is not empty; closing the
+// dialog drops it.
 
 import { useCallback, useMemo, useState } from 'react';
-import { localStore } from '../store';
+import { announceOutsideWrites, localStore } from '../store';
 import type { ChoixConflit, Conflit } from '../team/conflicts';
 import { resolutionMessage } from './packageMessages';
 import { resolvePackageConflict } from './packageStore';
@@ -35,7 +36,10 @@ export function usePackageConflicts({
   const onResoudre = useCallback(
     async (conflit: Conflit, choix: ChoixConflit) => {
       try {
-        await resolvePackageConflict(await localStore(), conflit, choix, utilisateur);
+        const store = await localStore();
+        await resolvePackageConflict(store, conflit, choix, utilisateur);
+        // The dialog may stand over the module's list: it shows the version kept.
+        announceOutsideWrites(store, [conflit.table]);
       } catch (error) {
         // Nothing was written: the conflict stays in the list to be settled again.
         onMessage(`Conflit non résolu : ${error instanceof Error ? error.message : String(error)}`);

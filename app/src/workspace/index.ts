@@ -4,6 +4,7 @@ export { BACK_MODULE_EVENT, EspaceModule } from './EspaceModule';
 export { openRecordOnArrival, searchOnArrival } from './data/arrival';
 export type {
   ChangementExterne,
+  ConflitLocal,
   ControleFormulaire,
   EcritureEnregistrement,
   EspaceModuleProps,

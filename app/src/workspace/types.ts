@@ -26,6 +26,16 @@ export interface ReponseChangementExterne {
   record?: StoredRecord;
 }
 
+/** An edit saved on this device over a record changed meanwhile by someone else: both versions. */
+export interface ConflitLocal {
+  readonly id: string;
+  readonly table: string;
+  /** The record as this device's user edited it. */
+  readonly local: StoredRecord;
+  /** The record as now stored. */
+  readonly distant: StoredRecord;
+}
+
 /** Tables of the owner's snapshot, keyed by table name. */
 export type TablesExternes = Readonly<Record<string, readonly StoredRecord[]>>;
 
@@ -46,6 +56,8 @@ export interface EspaceModuleProps {
   tablesExternes?: TablesExternes;
   /** Secondary device only: sends one change to the owner's device. */
   onMutationExterne?: (changement: ChangementExterne) => Promise<ReponseChangementExterne>;
+  /** Outside secondary mode: an edit met a later version saved by someone else; nothing was written. */
+  onConflitLocal?: (conflit: ConflitLocal) => void;
   /** Starts training on this module: offered by the form of a new record outside training mode. */
   onEntrainerFormulaire?: (moduleId: string) => void;
   /** Called after every change that reached the data. */

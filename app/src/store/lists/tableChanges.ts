@@ -101,3 +101,32 @@ export function changesSince(
   }
   return ids;
 }
+
+type OutsideListener = (tables: ReadonlySet<string>) => void;
+
+const outsideListeners = new WeakMap<object, Set<OutsideListener>>();
+
+/**
+ * Calls `listener` with the tables each time records were written by someone other than this window's
+ * user (a collaborator's change applied by the sharing cycle, a conflict settled): a screen showing them
+ * reads them again unasked. Returns the function that stops it.
+ */
+export function onOutsideWrites(store: { readonly db: IDBPDatabase }, listener: OutsideListener): () => void {
+  const set = outsideListeners.get(store.db) ?? new Set<OutsideListener>();
+  outsideListeners.set(store.db, set);
+  set.add(listener);
+  return () => set.delete(listener);
+}
+
+/** Tells the screens that these tables were written from outside; called once the writes committed. */
+export function announceOutsideWrites(store: { readonly db: IDBPDatabase }, tables: Iterable<string>): void {
+  const written = new Set(tables);
+  if (written.size === 0) return;
+  for (const listener of outsideListeners.get(store.db) ?? []) {
+    try {
+      listener(written);
+    } catch {
+      // The writes stand; one screen failing to follow them must not stop the others.
+    }
+  }
+}

@@ -6,7 +6,7 @@ import { appendEntry, readJournal, verifyChain } from '../journal/journal';
 import { UnknownTableError } from '../schema';
 import { manualClock, openFreshStore } from '../testing';
 import type { Tombstone } from '../types';
-import { deleteRecords, saveRecord } from './recordWrites';
+import { VersionConflictError, deleteRecords, saveRecord } from './recordWrites';
 import { readTombstones } from './tombstones';
 import { TOMBSTONES_KEY } from './tombstoneList';
 
@@ -147,6 +147,33 @@ describe('save record', () => {
       'SUPPRESSION_GROUPEE nb=2',
       'CREATION version=1',
     ]);
+  });
+
+  it('with the version the writer started from: saves over that version, refuses a later one untouched', async () => {
+    const store = await openFreshStore();
+    await saveRecord(store, TABLE, { id: 'r1', numero_dossier: 'KTX-1' }, 'awa');
+    const edited = await saveRecord(store, TABLE, { id: 'r1', numero_dossier: 'KTX-2' }, 'gerant', false, 1);
+    expect(edited.version_enregistrement).toBe(2);
+
+    // Someone else saved version 3 while the editor still held version 2.
+    await saveRecord(store, TABLE, { id: 'r1', numero_dossier: 'KTX-3' }, 'awa');
+    const stale = saveRecord(store, TABLE, { id: 'r1', numero_dossier: 'KTX-mine' }, 'gerant', false, 2);
+    await expect(stale).rejects.toBeInstanceOf(VersionConflictError);
+    await expect(stale).rejects.toMatchObject({
+      stored: { numero_dossier: 'KTX-3', version_enregistrement: 3 },
+    });
+    expect(await readRecord(store, TABLE, 'r1')).toMatchObject({
+      numero_dossier: 'KTX-3',
+      version_enregistrement: 3,
+    });
+    expect((await readJournal(store)).map((entry) => entry.details)).toEqual([
+      'version=1',
+      'version=2',
+      'version=3',
+    ]);
+    // A new record has nothing to conflict with.
+    const created = await saveRecord(store, TABLE, { id: 'r2' }, 'gerant', false, 5);
+    expect(created.version_enregistrement).toBe(1);
   });
 
   it('does not rewrite a tombstone value it cannot read as a list', async () => {

@@ -18,6 +18,23 @@ function givenText(value: unknown): string | undefined {
   return text === '' ? undefined : text;
 }
 
+/**
+ * The record changed since the writer read it (someone else saved it meanwhile): nothing was written,
+ * and the writer decides between its version and `stored`.
+ */
+export class VersionConflictError extends Error {
+  constructor(readonly stored: StoredRecord) {
+    super(`La fiche ${String(stored.id)} a été modifiée ailleurs.`);
+    this.name = 'VersionConflictError';
+  }
+}
+
+/** A stored record's version as a version check reads it: 1 when it has no whole number. */
+function storedVersion(stored: StoredRecord): number {
+  const version = stored.version_enregistrement;
+  return Number.isSafeInteger(version) ? version : 1;
+}
+
 function nextVersion(stored: StoredRecord | undefined): number {
   const current = Number(stored?.version_enregistrement ?? Number.NaN);
   return Number.isFinite(current) ? current + 1 : 1;
@@ -26,7 +43,9 @@ function nextVersion(stored: StoredRecord | undefined): number {
 /**
  * Stamps the envelope and writes the record; outside training mode also revives it for
  * synchronisation (drops its tombstones) and journals "CREATION" or "MODIFICATION". The same
- * `op_uuid` applied twice writes nothing the second time and returns the stored record.
+ * `op_uuid` applied twice writes nothing the second time and returns the stored record. With
+ * `baseVersion` (the version the writer started from), a stored record of a later version is left as
+ * it is and the save rejects with `VersionConflictError`.
  */
 export async function saveRecord(
   store: LocalStore,
@@ -34,6 +53,7 @@ export async function saveRecord(
   values: RecordInput,
   user: string,
   training = false,
+  baseVersion?: number,
 ): Promise<StoredRecord> {
   requireModuleTable(table);
   const now = currentInstant(store.clock);
@@ -44,6 +64,9 @@ export async function saveRecord(
     const records = tx.objectStore(table);
     const stored = (await records.get(id)) as StoredRecord | undefined;
     if (stored && stored.op_uuid === opUuid) return stored;
+    if (stored && baseVersion !== undefined && baseVersion < storedVersion(stored)) {
+      throw new VersionConflictError(stored);
+    }
 
     const version = nextVersion(stored);
     const record: StoredRecord = {

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { ReleveMutationsWifi, StatutServeurWifi } from '../../platform/host';
-import { STORES, readMeta, readRecord, readTable, saveRecord } from '../../store';
+import { STORES, onOutsideWrites, readMeta, readRecord, readTable, saveRecord } from '../../store';
 import { readJournal } from '../../store/journal/journal';
 import type { LocalStore } from '../../store';
 import { openFreshStore } from '../../store/testing';
@@ -105,6 +105,32 @@ describe('owner exchange cycle', () => {
     expect((host.pushed[0]?.tables as Record<string, unknown[]>).caisse_transit).toEqual([
       expect.objectContaining({ id: 'r1', libelle: 'Quittance' }),
     ]);
+  });
+
+  it('tells the open screens which tables the applied changes wrote, once they are stored', async () => {
+    const store = await openFreshStore();
+    const host = fakeHost([
+      emptyPull({
+        mutations: [
+          upsert('r1', 'Quittance'),
+          upsert('c1', 'Client', 'repertoire_transit'),
+          upsert('intrus', 'x', 'comptes'),
+        ],
+      }),
+    ]);
+    const sharing = await sharingOver(store, host);
+    const heard: string[][] = [];
+    const found: boolean[] = [];
+    onOutsideWrites(store, (tables) => {
+      heard.push([...tables].sort());
+      // A screen reads at once: the records must be there.
+      void readRecord(store, 'repertoire_transit', 'c1').then((record) => found.push(record !== undefined));
+    });
+
+    await sharing.cycle();
+    await sharing.cycle();
+    expect(heard).toEqual([['caisse_transit', 'repertoire_transit']]);
+    await vi.waitFor(() => expect(found).toEqual([true]));
   });
 
   it('pushes nothing while nothing changed, and pushes again after any write', async () => {

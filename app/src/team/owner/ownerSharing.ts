@@ -6,7 +6,15 @@ import { readAccounts } from '../../accounts';
 import type { Account } from '../../accounts';
 import * as hostCommands from '../../platform/host';
 import type { ReleveMutationsWifi, StatutServeurWifi } from '../../platform/host';
-import { STORES, changeMarker, deleteRecords, inTransaction, onSharedWrite, saveRecord } from '../../store';
+import {
+  STORES,
+  announceOutsideWrites,
+  changeMarker,
+  deleteRecords,
+  inTransaction,
+  onSharedWrite,
+  saveRecord,
+} from '../../store';
 import type { JournalInput, LocalStore } from '../../store';
 import { INVITATION_LIMIT, readInvitationList } from './invitations';
 import type { Invitation } from './invitations';
@@ -251,7 +259,13 @@ export class OwnerSharing {
   private async settleQueue(): Promise<void> {
     if (!this.queueStored) await this.storeQueue();
     if (this.queue.length === 0) return;
-    const outcome = await applyQueue(this.queue, (change) => applyChange(this.store, change));
+    const written = new Set<string>();
+    const outcome = await applyQueue(this.queue, async (change) => {
+      await applyChange(this.store, change);
+      written.add(change.table);
+    });
+    // Screens follow what was applied even when storing the rest of the queue fails below.
+    announceOutsideWrites(this.store, written);
     if (outcome.remaining.length === this.queue.length && outcome.rejected.length === 0) return;
     this.queue = [...outcome.remaining];
     this.rejectedToJournal = [...this.rejectedToJournal, ...outcome.rejected];

@@ -27,7 +27,8 @@ export interface ListHead {
 /** How many rows the first screen needs: a tall window's worth. */
 export const HEAD_ROWS = 60;
 
-function referencedTables(module: ModuleDefinition): string[] {
+/** The tables the module's `reference` fields list. */
+export function referencedTables(module: ModuleDefinition): string[] {
   const tables = module.champs.flatMap((field) =>
     field.type === 'reference' && field.reference ? [field.reference] : [],
   );

@@ -5,11 +5,12 @@ import { currentInstant } from '../../platform/instant';
 import type { Clock } from '../../platform/instant';
 import { newUuid } from '../../platform/random';
 import type { RandomSource } from '../../platform/random';
-import { deleteRecords, saveRecord } from '../../store';
+import { VersionConflictError, deleteRecords, saveRecord } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
 import { MESSAGE_SUPPRESSION_DISTANTE_REFUSEE } from '../rules/messages';
 import type {
   ChangementExterne,
+  ConflitLocal,
   EcritureEnregistrement,
   ReponseChangementExterne,
   ResultatEcriture,
@@ -28,15 +29,35 @@ export interface ResultatSuppression {
   message?: string;
 }
 
+/**
+ * Saves through the local store. An edit of a record that someone else saved since it was read (a
+ * collaborator's change arrived meanwhile) writes nothing: both versions go to `onConflit`.
+ */
 export function localRecordWrite(
   store: LocalStore,
   utilisateur: string,
   modeFormation: boolean,
+  onConflit?: (conflit: ConflitLocal) => void,
 ): EcritureEnregistrement {
-  return async (table, valeurs) => ({
-    ok: true,
-    record: await saveRecord(store, table, valeurs, utilisateur, modeFormation),
-  });
+  return async (table, valeurs, baseVersion) => {
+    try {
+      return {
+        ok: true,
+        record: await saveRecord(store, table, valeurs, utilisateur, modeFormation, baseVersion),
+      };
+    } catch (error) {
+      if (!(error instanceof VersionConflictError)) throw error;
+      const distant = error.stored;
+      const local: StoredRecord = {
+        ...distant,
+        ...valeurs,
+        id: distant.id,
+        version_enregistrement: baseVersion ?? 1,
+      };
+      onConflit?.({ id: distant.id, table, local, distant });
+      return { ok: false, conflit: true, message: MESSAGE_CONFLIT };
+    }
+  };
 }
 
 function givenText(value: unknown): string | undefined {

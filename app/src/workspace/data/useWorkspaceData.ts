@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { ModuleDefinition } from '../../catalogue';
-import { localStore } from '../../store';
+import { localStore, onOutsideWrites } from '../../store';
 import type { TablesExternes } from '../types';
-import { loadExternal, loadLocal } from './loading';
+import { loadExternal, loadLocal, referencedTables } from './loading';
 import type { ListHead, WorkspaceData } from './loading';
 
 const EMPTY: WorkspaceData = { records: [], listesReference: {} };
@@ -30,9 +30,10 @@ export interface WorkspaceDataState extends WorkspaceData {
 }
 
 /**
- * The module's records and reference lists: read from the local store when the workspace starts and
- * on every request, or on a secondary device taken from the snapshot tables the shell hands in. Each
- * read replaces the data as a whole, so when two reads overlap the last one to finish stands. The
+ * The module's records and reference lists: read from the local store when the workspace starts, on
+ * every request and whenever its tables are written from outside (a collaborator's change), or on a
+ * secondary device taken from the snapshot tables the shell hands in. Reads run one after the other and
+ * each replaces the data as a whole, so the data shown is always that of the last read asked for. The
  * first read also hands over the first rows of the default sort as soon as they are known.
  */
 export function useWorkspaceData(
@@ -43,10 +44,18 @@ export function useWorkspaceData(
   const [local, setLocal] = useState<WorkspaceData | null>(null);
   const [tete, setTete] = useState<ListHead | null>(null);
   const lu = useRef(false);
+  const derniere = useRef<Promise<void>>(Promise.resolve());
+
+  // A read that started before a write and ended after the next read would show the list without it.
+  const enSuite = useCallback((lire: () => Promise<void>): Promise<void> => {
+    const suivante = derniere.current.then(lire, lire);
+    derniere.current = suivante.catch(() => undefined);
+    return suivante;
+  }, []);
 
   const recharger = useCallback(async () => {
-    if (!tablesExternes) setLocal(await readLocal(config, modeFormation));
-  }, [config, modeFormation, tablesExternes]);
+    if (!tablesExternes) await enSuite(async () => setLocal(await readLocal(config, modeFormation)));
+  }, [config, modeFormation, tablesExternes, enSuite]);
 
   useEffect(() => {
     if (tablesExternes) return;
@@ -54,12 +63,34 @@ export function useWorkspaceData(
     const head = (first: ListHead) => {
       if (!lu.current) setTete(first);
     };
-    void readLocal(config, modeFormation, head).then((data) => {
+    void enSuite(async () => {
+      const data = await readLocal(config, modeFormation, head);
       lu.current = true;
       setTete(null);
       setLocal(data);
     });
-  }, [config, modeFormation, tablesExternes]);
+  }, [config, modeFormation, tablesExternes, enSuite]);
+
+  // No loading card and no word to the shell: the list changes under the user's eyes, in place.
+  useEffect(() => {
+    if (tablesExternes) return;
+    const lues = new Set([config.table, ...referencedTables(config)]);
+    let arreter: (() => void) | undefined;
+    let fini = false;
+    void localStore().then(
+      (store) => {
+        if (fini) return;
+        arreter = onOutsideWrites(store, (tables) => {
+          if ([...tables].some((table) => lues.has(table))) void recharger();
+        });
+      },
+      () => undefined,
+    );
+    return () => {
+      fini = true;
+      arreter?.();
+    };
+  }, [config, tablesExternes, recharger]);
 
   const externe = useMemo(
     () => (tablesExternes ? loadExternal(tablesExternes, config) : null),

@@ -46,7 +46,7 @@ function reduce(machine: Machine, { evenement, lances }: Message): Machine {
 }
 
 export function useWorkspace(props: EspaceModuleProps): Espace {
-  const { config, utilisateur, modeFormation, tablesExternes, onMutationExterne } = props;
+  const { config, utilisateur, modeFormation, tablesExternes, onMutationExterne, onConflitLocal } = props;
   const secondaire = tablesExternes !== undefined && !modeFormation;
   const telephone = usePhoneLayout();
   const donnees = useWorkspaceData(config, modeFormation, secondaire ? tablesExternes : undefined);
@@ -87,9 +87,14 @@ export function useWorkspace(props: EspaceModuleProps): Espace {
   );
   const ecrire: EcritureEnregistrement = useMemo(() => {
     if (secondaire) return externalRecordWrite(envoiChangement, systemClock);
-    return async (table, valeurs) =>
-      localRecordWrite(await localStore(), utilisateur, modeFormation)(table, valeurs);
-  }, [secondaire, envoiChangement, utilisateur, modeFormation]);
+    return async (table, valeurs, baseVersion) =>
+      localRecordWrite(
+        await localStore(),
+        utilisateur,
+        modeFormation,
+        onConflitLocal,
+      )(table, valeurs, baseVersion);
+  }, [secondaire, envoiChangement, utilisateur, modeFormation, onConflitLocal]);
 
   const trie = useMemo(
     () =>

@@ -5,6 +5,7 @@ import type { ModuleDefinition } from '../../../catalogue';
 import { EspaceModule } from '../../../workspace';
 import type {
   ChangementExterne,
+  ConflitLocal,
   ReponseChangementExterne,
   TablesExternes,
   VueModule,
@@ -27,6 +28,8 @@ export interface EcranModuleProps {
   onVueChange: (vue: VueModule) => void;
   onEntrainerFormulaire?: (moduleId: string) => void;
   onDonneesModifiees: () => Promise<void>;
+  /** The owner's device: an edit met a collaborator's later change, for the conflict dialog. */
+  onConflitLocal?: (conflit: ConflitLocal) => void;
 }
 
 export function EcranModule({ module, compte, structure, ...events }: EcranModuleProps) {
@@ -43,6 +46,7 @@ export function EcranModule({ module, compte, structure, ...events }: EcranModul
       onDirtyChange={events.onDirtyChange}
       onVueChange={(vue) => events.onVueChange(vue)}
       onEntrainerFormulaire={events.onEntrainerFormulaire}
+      onConflitLocal={events.onConflitLocal}
       onDonneesModifiees={() => void events.onDonneesModifiees()}
     />
   );
