@@ -363,6 +363,77 @@ describe('rights of the other roles, enforced by the owner device', () => {
   });
 });
 
+describe("the join screen in the device's theme", () => {
+  const theme = (page: Page) => page.evaluate(() => document.documentElement.getAttribute('data-theme'));
+  const pageColour = (page: Page) =>
+    page.getByTestId('ecran-rejoindre-equipe').evaluate((el) => getComputedStyle(el).backgroundColor);
+
+  it('wears the theme stored on the device, and the one chosen in the session after logging out', async () => {
+    const context = await browser.newContext({ viewport: viewports.desktop });
+    // Stored once per tab, before the first load: the theme chosen later must survive the next loads.
+    await context.addInitScript(() => {
+      if (sessionStorage.getItem('theme-pose') === null) {
+        localStorage.setItem('korvel-theme', 'sombre');
+        sessionStorage.setItem('theme-pose', '1');
+      }
+    });
+    const page = await context.newPage();
+    await page.goto(owner.collaboratorUrl('/'));
+    await page.getByTestId('ecran-rejoindre-equipe').waitFor();
+    expect(await theme(page)).toBe('sombre');
+    const dark = await pageColour(page);
+
+    await signInDirectly(page, operateur);
+    await page.getByTestId('bouton-theme').click();
+    expect(await theme(page)).toBe('clair');
+    await page.getByTestId('btn-deconnexion-wifi').click();
+    await page.getByTestId('ecran-rejoindre-equipe').waitFor();
+    expect(await theme(page)).toBe('clair');
+    expect(await pageColour(page)).not.toBe(dark);
+    await context.close();
+  });
+});
+
+describe('an offline queue on a shared phone', () => {
+  it('stays with the account that made it: told at log-out, never sent by another, replayed at its return', async () => {
+    const page = await collaboratorPage('/');
+    await signInDirectly(page, dormeur);
+    await openDirectory(page);
+    await owner.stop();
+    await sync(page);
+    await expect.poll(() => banner(page).textContent()).toContain('Hors ligne');
+    await createContact(page, 'Brouillon de Dora');
+    expect(await page.getByTestId('compteur-brouillons-wifi').textContent()).toBe(
+      ' · 1 opération(s) en attente',
+    );
+    await page.getByTestId('btn-deconnexion-wifi').click();
+    await page.getByTestId('ecran-rejoindre-equipe').waitFor();
+    expect(await page.getByTestId('erreur-rejoindre').textContent()).toBe(
+      "Vous avez été déconnecté de l'équipe. 1 opération(s) hors ligne de Collaborateur dora restent en " +
+        'attente sur cet appareil : elles seront envoyées à sa prochaine connexion.',
+    );
+
+    await owner.start(owner.port);
+    await signInDirectly(page, operateur);
+    expect(await page.getByTestId('compteur-brouillons-wifi').count()).toBe(0);
+    await sync(page);
+    const list = await openDirectory(page);
+    await expect.poll(() => list.rows.count()).toBeGreaterThan(0);
+    expect(await list.row('Brouillon de Dora').count()).toBe(0);
+    expect((await owner.cycle()).mutations).toEqual([]);
+    await page.getByTestId('btn-deconnexion-wifi').click();
+
+    await signInDirectly(page, dormeur);
+    await sync(page);
+    await expect.poll(() => page.getByTestId('compteur-brouillons-wifi').count()).toBe(0);
+    const pulled = await owner.cycle();
+    expect(
+      pulled.mutations.map((mutation) => [mutation.utilisateur, mutation.record?.nom_raison_sociale]),
+    ).toEqual([['dora', 'Brouillon de Dora']]);
+    await page.context().close();
+  });
+});
+
 describe("a collaborator's page left hidden", () => {
   it('logs out when shown again after 5 minutes hidden', async () => {
     const page = await collaboratorPage('/', viewports.phone, true);

@@ -24,6 +24,8 @@ const remove = (op: string, id: string): Mutation => ({
   id,
   cree_le: '',
 });
+/** As this device keeps a change made by account c1. */
+const mine = (mutation: object) => ({ ...mutation, compte_id: 'c1' });
 const answer = (status: number, body: Record<string, unknown> = {}): WifiReply => ({
   reseau: false,
   status,
@@ -37,12 +39,23 @@ describe('the offline queue', () => {
     ['JSON that is not a list', '{"op_uuid":"x"}', []],
     [
       'a list with damaged elements',
-      JSON.stringify([upsert('a', '1'), { type: 'upsert', table: T }, remove('b', ''), remove('c', '2'), 7]),
+      JSON.stringify([
+        mine(upsert('a', '1')),
+        mine({ type: 'upsert', table: T }),
+        mine(remove('b', '')),
+        mine(remove('c', '2')),
+        7,
+      ]),
       ['a', 'c'],
+    ],
+    [
+      "a list holding other accounts' changes and changes of no account",
+      JSON.stringify([mine(remove('a', '1')), { ...remove('b', '2'), compte_id: 'c2' }, remove('c', '3')]),
+      ['a'],
     ],
   ])('reads %s', (_label, stored, ops) => {
     const storage = memoryStorage(stored === undefined ? {} : { [OFFLINE_QUEUE_KEY]: stored });
-    expect(readQueue(storage).map((mutation) => mutation.op_uuid)).toEqual(ops);
+    expect(readQueue('c1', storage).map((mutation) => mutation.op_uuid)).toEqual(ops);
   });
 
   it('replaces an operation queued twice and puts it last', () => {
@@ -56,12 +69,26 @@ describe('the offline queue', () => {
 
   it('survives a storage that refuses writes, and an empty queue leaves no key behind', () => {
     const full = memoryStorage({}, { failWrites: true });
-    expect(() => writeQueue([upsert('a', '1')], full)).not.toThrow();
+    expect(() => writeQueue('c1', [upsert('a', '1')], full)).not.toThrow();
     const storage = memoryStorage();
-    writeQueue([upsert('a', '1')], storage);
-    expect(readQueue(storage)).toHaveLength(1);
-    writeQueue([], storage);
+    writeQueue('c1', [upsert('a', '1')], storage);
+    expect(readQueue('c1', storage)).toEqual([upsert('a', '1')]);
+    writeQueue('c1', [], storage);
     expect(storage.entries.has(OFFLINE_QUEUE_KEY)).toBe(false);
+  });
+
+  it("replaces one account's changes and leaves the others' as stored", () => {
+    const storage = memoryStorage({
+      [OFFLINE_QUEUE_KEY]: JSON.stringify([
+        { ...remove('b', '2'), compte_id: 'c2' },
+        mine(remove('old', '1')),
+      ]),
+    });
+    writeQueue('c1', [upsert('a', '1'), remove('d', '4')], storage);
+    expect(readQueue('c2', storage).map((mutation) => mutation.op_uuid)).toEqual(['b']);
+    expect(readQueue('c1', storage).map((mutation) => mutation.op_uuid)).toEqual(['a', 'd']);
+    writeQueue('c1', [], storage);
+    expect(JSON.parse(storage.read(OFFLINE_QUEUE_KEY)!)).toEqual([{ ...remove('b', '2'), compte_id: 'c2' }]);
   });
 });
 

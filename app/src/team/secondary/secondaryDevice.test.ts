@@ -99,7 +99,7 @@ describe('a collaborator device', () => {
     expect(device.getState().attente).toBe(0);
   });
 
-  it('replays a queue kept from an earlier run of the browser', async () => {
+  it("replays this account's queue kept from an earlier run of the browser, and no one else's", async () => {
     const server = fakeServer();
     const kept = [
       {
@@ -108,15 +108,66 @@ describe('a collaborator device', () => {
         table: TABLE,
         record: record('k', 1, { nom: 'Kept' }),
         cree_le: '2026-12-13T08:00:00.000Z',
+        compte_id: 'c1',
       },
-      { op_uuid: 'q2', type: 'delete', table: TABLE, id: 'gone', cree_le: '2026-12-13T08:01:00.000Z' },
+      { op_uuid: 'b1', type: 'delete', table: TABLE, id: 'x', cree_le: '', compte_id: 'c2' },
+      { op_uuid: 'sans-compte', type: 'delete', table: TABLE, id: 'y', cree_le: '' },
+      { op_uuid: 'q2', type: 'delete', table: TABLE, id: 'gone', cree_le: '', compte_id: 'c1' },
       'not a mutation',
     ];
-    const { device } = await signedIn(server, kept);
+    const { device, queueStorage } = await signedIn(server, kept);
     expect(device.getState().attente).toBe(2);
     await device.synchroniser();
     expect(server.received.map((body) => body.op_uuid)).toEqual(['q1', 'q2']);
-    expect(server.received.every((body) => body.force === false)).toBe(true);
+    expect(server.received.every((body) => body.force === false && !('compte_id' in body))).toBe(true);
+    // What belongs to another account, or to none, stays for its owner.
+    expect(
+      (JSON.parse(queueStorage.read(OFFLINE_QUEUE_KEY)!) as { op_uuid: string }[]).map((m) => m.op_uuid),
+    ).toEqual(['b1', 'sans-compte']);
+  });
+
+  it('keeps a queue for its own account: another account signed in on the device neither sees nor sends it', async () => {
+    const server = fakeServer({ tables: { [TABLE]: [record('a', 1, { nom: 'Alpha' })] } });
+    server.comptes.jeton2 = {
+      id: 'c2',
+      identifiant: 'binta',
+      nom_complet: 'Binta Sow',
+      role: 'gestionnaire',
+    };
+    const { device } = await signedIn(server);
+    server.offline = true;
+    await device.ecrire({
+      type: 'upsert',
+      table: TABLE,
+      record: record('a', 2, { nom: 'Awa' }),
+      base_version: 1,
+    });
+    await device.ecrire({ type: 'delete', table: TABLE, id: 'a' });
+    server.offline = false;
+    device.deconnecter();
+    expect(device.getState().messageConnexion).toBe(
+      "Vous avez été déconnecté de l'équipe. 2 opération(s) hors ligne de Awa Diallo restent en attente " +
+        'sur cet appareil : elles seront envoyées à sa prochaine connexion.',
+    );
+
+    await device.connecter({
+      token: 'jeton2',
+      compte: { id: 'c2', identifiant: 'binta', role: 'gestionnaire' },
+      structure: {},
+    });
+    expect(device.getState()).toMatchObject({ attente: 0, compte: { identifiant: 'binta' } });
+    expect(names(device)).toEqual(['Alpha']);
+    await device.synchroniser();
+    await device.ecrire({ type: 'upsert', table: TABLE, record: record('b', 1, { nom: 'Binta' }) });
+    expect(sentNames(server)).toEqual(['Binta']);
+    device.deconnecter();
+    expect(device.getState().messageConnexion).toBe("Vous avez été déconnecté de l'équipe.");
+
+    await device.connecter({ token: 'jeton', compte: { id: 'c1', identifiant: 'awa' }, structure: {} });
+    expect(device.getState().attente).toBe(2);
+    await device.synchroniser();
+    expect(sentNames(server)).toEqual(['Binta', 'Awa', 'a']);
+    expect(device.getState().attente).toBe(0);
   });
 
   it('goes back to the join screen with the server message when the session is revoked', async () => {
@@ -223,7 +274,7 @@ describe('a collaborator device', () => {
     expect(device.getState().attente).toBe(0);
   });
 
-  it('logs out: the token and the owner data are forgotten, the server is told, the queue stays', async () => {
+  it('logs out: the token and the owner data are forgotten, the server is told, the queue stays and is told', async () => {
     const server = fakeServer({ tables: { [TABLE]: [record('a', 1)] } });
     const { device, tokenStorage } = await signedIn(server);
     server.offline = true;
@@ -240,8 +291,10 @@ describe('a collaborator device', () => {
     expect(device.getState()).toMatchObject({
       compte: undefined,
       tables: {},
-      messageConnexion: "Vous avez été déconnecté de l'équipe.",
-      attente: 1,
+      messageConnexion:
+        "Vous avez été déconnecté de l'équipe. 1 opération(s) hors ligne de Awa Diallo restent en attente " +
+        'sur cet appareil : elles seront envoyées à sa prochaine connexion.',
+      attente: 0,
     });
   });
 });

@@ -35,6 +35,14 @@ export const SECONDARY_MESSAGES = {
   deconnexion: "Vous avez été déconnecté de l'équipe.",
 } as const;
 
+/** Added to the message of a session that ends while some of its changes still wait to be sent. */
+export function waitingText(count: number, compte: Account): string {
+  return (
+    `${count} opération(s) hors ligne de ${compte.nom_complet || compte.identifiant} restent en attente ` +
+    'sur cet appareil : elles seront envoyées à sa prochaine connexion.'
+  );
+}
+
 /** One change handed over by a module workspace. */
 export type ChangementDistant =
   | { type: 'upsert'; table: string; record: StoredRecord; base_version?: number }
@@ -103,7 +111,10 @@ export class SecondaryDevice {
   /** The server's copy as last received, before the queue is laid over it. */
   private base: Tables = NO_TABLES;
   private etag: string | undefined;
-  private queue: Mutation[];
+  /** The signed-in account's changes waiting in the offline queue. */
+  private queue: Mutation[] = [];
+  /** The account whose session this is, known from the sign-in or the first snapshot. */
+  private accountId = '';
   /** Raised whenever a session starts or ends, so that answers to an older session are ignored. */
   private generation = 0;
   private refreshing: Promise<void> | undefined;
@@ -116,12 +127,11 @@ export class SecondaryDevice {
     this.queueStorage = options.queueStorage ?? deviceStorage();
     this.clock = options.clock ?? systemClock;
     this.random = options.random ?? randomBytes;
-    this.queue = readQueue(this.queueStorage);
     this.state = {
       structure: identityFromStored(undefined),
       tables: NO_TABLES,
       enLigne: true,
-      attente: this.queue.length,
+      attente: 0,
       conflits: [],
       messageConnexion: '',
     };
@@ -151,23 +161,38 @@ export class SecondaryDevice {
 
   private storeQueue(queue: Mutation[]): void {
     this.queue = queue;
-    writeQueue(queue, this.queueStorage);
+    writeQueue(this.accountId, queue, this.queueStorage);
   }
 
-  /** Forgets the session and the owner's data; the join screen shows `message`. */
+  /** The session is this account's: its own waiting changes, and no one else's, are laid and sent. */
+  private takeAccount(accountId: string): void {
+    this.accountId = accountId;
+    this.queue = readQueue(accountId, this.queueStorage);
+  }
+
+  /**
+   * Forgets the session and the owner's data; the join screen shows `message`, with the number of this
+   * account's changes still waiting, which stay on the device for its next session.
+   */
   private endSession(message: string): void {
+    const waiting = this.queue.length;
+    const compte = this.state.compte;
     this.generation += 1;
     this.tokens.remove(TOKEN_KEY);
     this.base = NO_TABLES;
     this.etag = undefined;
+    this.accountId = '';
+    this.queue = [];
+    const shown = waiting > 0 && compte ? `${message} ${waitingText(waiting, compte)}`.trim() : message;
     this.state = {
       ...this.state,
       compte: undefined,
       structure: identityFromStored(undefined),
       tables: NO_TABLES,
+      attente: 0,
       conflits: [],
       enLigne: true,
-      messageConnexion: message,
+      messageConnexion: shown,
     };
     for (const listener of this.listeners) listener();
   }
@@ -196,7 +221,13 @@ export class SecondaryDevice {
     this.tokens.write(TOKEN_KEY, connexion.token);
     this.base = NO_TABLES;
     this.etag = undefined;
-    this.set({ structure: identityFromStored(connexion.structure), messageConnexion: '', enLigne: true });
+    this.takeAccount(textOf(connexion.compte, 'id'));
+    this.set({
+      structure: identityFromStored(connexion.structure),
+      messageConnexion: '',
+      enLigne: true,
+      attente: this.queue.length,
+    });
     await this.rafraichir();
     if (generation !== this.generation) return;
     this.set({ compte: this.state.compte ?? accountFrom(connexion.compte) });
@@ -209,9 +240,12 @@ export class SecondaryDevice {
     structure: unknown,
   ): void {
     this.etag = etag;
+    const account = compte ? accountFrom(compte) : undefined;
+    // A session resumed by this tab learns its account from the first snapshot.
+    if (account && this.accountId === '') this.takeAccount(account.id);
     this.set({
       enLigne: true,
-      ...(compte ? { compte: accountFrom(compte) } : {}),
+      ...(account ? { compte: account } : {}),
       ...(structure !== undefined ? { structure: identityFromStored(structure) } : {}),
     });
     if (tables) {

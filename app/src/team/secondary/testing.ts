@@ -22,6 +22,8 @@ export interface FakeServer {
   revoked?: string;
   snapshotCalls: number;
   etag: string;
+  /** The signed-in account of each token; any other token is Awa's. */
+  readonly comptes: Record<string, Record<string, unknown>>;
   /** Changes the owner's copy as the owner would, raising the version. */
   ownerSaves(table: string, record: StoredRecord): void;
 }
@@ -42,6 +44,7 @@ export function fakeServer({ role = 'gestionnaire', tables = {} }: FakeServerOpt
     offline: false,
     snapshotCalls: 0,
     etag: '"r1"',
+    comptes: {},
     ownerSaves(table, record) {
       const rows = (server.tables[table] ??= []);
       const at = rows.findIndex((row) => row.id === record.id);
@@ -56,12 +59,18 @@ export function fakeServer({ role = 'gestionnaire', tables = {} }: FakeServerOpt
       rejoindre: async () => reply(404, { ok: false, erreur: 'introuvable' }),
       login: async () => reply(401, { ok: false, erreur: 'refusé' }),
       logout: async () => reply(200, { ok: true }),
-      async snapshot(_token, etag) {
+      async snapshot(token, etag) {
         server.snapshotCalls += 1;
         if (server.offline) return { reseau: true };
         if (server.revoked) return reply(401, { ok: false, erreur: server.revoked });
         if (etag === server.etag) return reply(304, {});
-        const compte = { id: 'c1', identifiant: 'awa', nom_complet: 'Awa Diallo', role, actif: true };
+        const compte = server.comptes[token] ?? {
+          id: 'c1',
+          identifiant: 'awa',
+          nom_complet: 'Awa Diallo',
+          role,
+          actif: true,
+        };
         return reply(200, { ok: true, revision, compte, structure: {}, tables: server.tables }, server.etag);
       },
       async mutate(_token, body) {
