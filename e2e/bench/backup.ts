@@ -5,24 +5,10 @@
 //
 // node backup.js --page <built bench page folder> --output <docs/benchmarks.md> [--runs 3]
 
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium, type Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import type { BackupMeasure } from '../../app/bench/backupApi.js';
-import { chromiumLaunchOptions } from '../support/browser.js';
-import {
-  formatMs,
-  giveUpAfter,
-  loadText,
-  machineText,
-  runsText,
-  sectionMarkers,
-  spreadCells,
-  spreadOf,
-  type Conditions,
-} from './report.js';
-import { runPageBenchmark } from './pageBenchmark.js';
+import { formatMs, giveUpAfter, sectionMarkers, spreadCells, spreadOf, type Conditions } from './report.js';
+import { diskProfileRunsText, inDiskProfile, runPageBenchmark } from './pageBenchmark.js';
 
 const SIZES = [10_000, 100_000] as const;
 const TARGET_MS = 1_500;
@@ -53,22 +39,15 @@ async function oneSize(page: Page, url: string, count: number): Promise<SizeFigu
   return { backup, restore, bareWritesMs };
 }
 
-async function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: string }> {
-  const profile = mkdtempSync(join(tmpdir(), 'quaivex-bench-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    ...chromiumLaunchOptions,
-    args: [...chromiumLaunchOptions.args, '--enable-precise-memory-info'],
-    headless: true,
-  });
-  try {
-    const page = context.pages()[0] ?? (await context.newPage());
-    const figures = {} as RunFigures;
-    for (const size of SIZES) figures[size] = await oneSize(page, url, size);
-    return { figures, chromiumVersion: context.browser()?.version() ?? 'unknown version' };
-  } finally {
-    await context.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
+function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: string }> {
+  return inDiskProfile(
+    async (page) => {
+      const figures = {} as RunFigures;
+      for (const size of SIZES) figures[size] = await oneSize(page, url, size);
+      return figures;
+    },
+    ['--enable-precise-memory-info'],
+  );
 }
 
 const mb = (bytes: number) => `${Math.round(bytes / 2 ** 20).toLocaleString('en-US')} MB`;
@@ -82,9 +61,7 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
     MARKERS.start,
     '## Encrypted backup and restore in Chromium',
     '',
-    `${machineText(conditions.chromiumVersion)} (headless, database on disk). ` +
-      `${runsText(runs.length)}, each in a new browser and profile; ` +
-      `milliseconds, median and spread (fastest–slowest). ${loadText(conditions)}`,
+    diskProfileRunsText(runs.length, conditions),
     '',
     '| Measure | Median (ms) | Spread (ms) | Target (median) |',
     '| --- | ---: | ---: | --- |',

@@ -5,23 +5,8 @@
 //
 // node dashboard.js --page <built bench page folder> --output <docs/benchmarks.md> [--runs 5]
 
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { chromiumLaunchOptions } from '../support/browser.js';
-import {
-  formatMs,
-  giveUpAfter,
-  loadText,
-  machineText,
-  runsText,
-  sectionMarkers,
-  spreadCells,
-  spreadOf,
-  type Conditions,
-} from './report.js';
-import { runPageBenchmark } from './pageBenchmark.js';
+import { formatMs, giveUpAfter, sectionMarkers, spreadCells, spreadOf, type Conditions } from './report.js';
+import { diskProfileRunsText, inDiskProfile, runPageBenchmark } from './pageBenchmark.js';
 
 const MARKERS = sectionMarkers('dashboard');
 const RECORDS = 10_000;
@@ -39,14 +24,8 @@ interface RunFigures {
   franchises: number;
 }
 
-async function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: string }> {
-  const profile = mkdtempSync(join(tmpdir(), 'quaivex-bench-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    ...chromiumLaunchOptions,
-    headless: true,
-  });
-  try {
-    const page = context.pages()[0] ?? (await context.newPage());
+function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: string }> {
+  return inDiskProfile(async (page) => {
     await page.goto(`${url}dashboard.html`);
     await page.waitForFunction(() => window.dashboardBench !== undefined);
     await page.evaluate((count) => window.dashboardBench!.seed(count), RECORDS);
@@ -61,18 +40,12 @@ async function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersi
     await page.evaluate((count) => window.dashboardBench!.seed(count, true), HISTORY_RECORDS);
     const history = await page.evaluate(() => window.dashboardBench!.refresh());
     return {
-      figures: {
-        computeMs: spreadOf(computes).median,
-        refreshMs: refresh.ms,
-        historyRefreshMs: history.ms,
-        franchises,
-      },
-      chromiumVersion: context.browser()?.version() ?? 'unknown version',
+      computeMs: spreadOf(computes).median,
+      refreshMs: refresh.ms,
+      historyRefreshMs: history.ms,
+      franchises,
     };
-  } finally {
-    await context.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 function section(runs: readonly RunFigures[], conditions: Conditions): string {
@@ -85,9 +58,7 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
     MARKERS.start,
     '## Dashboard counts and warnings in Chromium',
     '',
-    `${machineText(conditions.chromiumVersion)} (headless, database on disk). ` +
-      `${runsText(runs.length)}, each in a new browser and profile; milliseconds, median and spread ` +
-      `(fastest–slowest). ${loadText(conditions)}`,
+    diskProfileRunsText(runs.length, conditions),
     '',
     '| Measure | Median (ms) | Spread (ms) | Target (median) |',
     '| --- | ---: | ---: | --- |',

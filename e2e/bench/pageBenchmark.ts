@@ -1,9 +1,21 @@
 // The driver shared by the benchmarks that open one static page per run: arguments, runs, the
 // machine's load before and after, and the section written into docs/benchmarks.md.
-import { loadavg } from 'node:os';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { parseArgs } from 'node:util';
+import { chromium, type Page } from 'playwright-core';
+import { chromiumLaunchOptions } from '../support/browser.js';
 import { serveFolder } from '../support/staticServer.js';
-import { runCountOf, writeSection, type Conditions, type SectionMarkers } from './report.js';
+import {
+  loadText,
+  machineText,
+  runCountOf,
+  runsText,
+  writeSection,
+  type Conditions,
+  type SectionMarkers,
+} from './report.js';
 
 export interface PageBenchmark<Figures> {
   name: string;
@@ -42,4 +54,37 @@ export async function runPageBenchmark<Figures>(benchmark: PageBenchmark<Figures
   } finally {
     await server.close();
   }
+}
+
+/**
+ * One run in a new headless browser whose profile lives on disk, as the application's database does,
+ * removed afterwards. `extraArgs` go to Chromium after the usual flags.
+ */
+export async function inDiskProfile<Figures>(
+  work: (page: Page) => Promise<Figures>,
+  extraArgs: readonly string[] = [],
+): Promise<{ figures: Figures; chromiumVersion: string }> {
+  const profile = mkdtempSync(join(tmpdir(), 'quaivex-bench-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    ...chromiumLaunchOptions,
+    args: [...chromiumLaunchOptions.args, ...extraArgs],
+    headless: true,
+  });
+  try {
+    const page = context.pages()[0] ?? (await context.newPage());
+    const figures = await work(page);
+    return { figures, chromiumVersion: context.browser()?.version() ?? 'unknown version' };
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+/** How runs made by `inDiskProfile` were made, for the top of their section. */
+export function diskProfileRunsText(runCount: number, conditions: Conditions): string {
+  return (
+    `${machineText(conditions.chromiumVersion)} (headless, database on disk). ` +
+    `${runsText(runCount)}, each in a new browser and profile; ` +
+    `milliseconds, median and spread (fastest–slowest). ${loadText(conditions)}`
+  );
 }

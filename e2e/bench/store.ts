@@ -5,22 +5,9 @@
 //
 // node store.js --page <built bench page folder> --output <docs/benchmarks.md> [--runs 5]
 
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium, type Page } from 'playwright-core';
-import { chromiumLaunchOptions } from '../support/browser.js';
-import {
-  formatMs,
-  giveUpAfter,
-  loadText,
-  machineText,
-  runsText,
-  sectionMarkers,
-  spreadCells,
-  type Conditions,
-} from './report.js';
-import { runPageBenchmark } from './pageBenchmark.js';
+import type { Page } from 'playwright-core';
+import { formatMs, giveUpAfter, sectionMarkers, spreadCells, type Conditions } from './report.js';
+import { diskProfileRunsText, inDiskProfile, runPageBenchmark } from './pageBenchmark.js';
 
 const SAVES = 1_000;
 // The most the store keeps: an office that deletes records or receives deletions from its team
@@ -51,14 +38,8 @@ interface Run {
   chromiumVersion: string;
 }
 
-async function oneRun(url: string): Promise<Run> {
-  const profile = mkdtempSync(join(tmpdir(), 'quaivex-bench-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    ...chromiumLaunchOptions,
-    headless: true,
-  });
-  try {
-    const page = context.pages()[0] ?? (await context.newPage());
+function oneRun(url: string): Promise<Run> {
+  return inDiskProfile(async (page) => {
     await reload(page, url);
 
     await page.evaluate(() => window.storeBench!.reset());
@@ -82,7 +63,7 @@ async function oneRun(url: string): Promise<Run> {
     const verify = await page.evaluate(() => window.storeBench!.verifyJournal());
     if (verify.total !== JOURNAL_ENTRIES) throw new Error(`verified ${verify.total} entries`);
 
-    const figures = {
+    return {
       saveMs: save.ms,
       perSaveMs: save.ms / SAVES,
       perSaveWithTombstonesMs: saveWithTombstones.ms / SAVES,
@@ -91,11 +72,7 @@ async function oneRun(url: string): Promise<Run> {
       verifyReadMs: verify.readMs,
       verifyDigestMs: verify.digestMs,
     };
-    return { figures, chromiumVersion: context.browser()?.version() ?? 'unknown version' };
-  } finally {
-    await context.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 function section(runs: readonly RunFigures[], conditions: Conditions): string {
@@ -105,9 +82,7 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
     MARKERS.start,
     '## Record store and journal in Chromium',
     '',
-    `${machineText(conditions.chromiumVersion)} (headless, database on disk). ` +
-      `${runsText(runs.length)}, each in a new browser and profile; ` +
-      `milliseconds, median and spread (fastest–slowest). ${loadText(conditions)}`,
+    diskProfileRunsText(runs.length, conditions),
     '',
     '| Measure | Median (ms) | Spread (ms) |',
     '| --- | ---: | ---: |',

@@ -5,24 +5,9 @@
 //
 // node sync.js --page <built bench page folder> --output <docs/benchmarks.md> [--runs 3]
 
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
 import type { SyncMeasure } from '../../app/bench/syncApi.js';
-import { chromiumLaunchOptions } from '../support/browser.js';
-import {
-  formatMs,
-  giveUpAfter,
-  loadText,
-  machineText,
-  runsText,
-  sectionMarkers,
-  spreadCells,
-  spreadOf,
-  type Conditions,
-} from './report.js';
-import { runPageBenchmark } from './pageBenchmark.js';
+import { formatMs, giveUpAfter, sectionMarkers, spreadCells, spreadOf, type Conditions } from './report.js';
+import { diskProfileRunsText, inDiskProfile, runPageBenchmark } from './pageBenchmark.js';
 
 const RECORDS = 10_000;
 const TARGET_MS = 3_000;
@@ -37,14 +22,8 @@ interface RunFigures {
   bareWritesMs: number;
 }
 
-async function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: string }> {
-  const profile = mkdtempSync(join(tmpdir(), 'quaivex-bench-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    ...chromiumLaunchOptions,
-    headless: true,
-  });
-  try {
-    const page = context.pages()[0] ?? (await context.newPage());
+function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: string }> {
+  return inDiskProfile(async (page) => {
     await page.goto(url);
     await page.waitForFunction(() => window.syncBench !== undefined);
     await page.evaluate(() => window.syncBench!.reset());
@@ -59,14 +38,8 @@ async function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersi
     );
     const reimported = await page.evaluate(() => window.syncBench!.importPackage({ added: 0, replaced: 0 }));
     const bareWritesMs = await page.evaluate(() => window.syncBench!.bareWrites());
-    return {
-      figures: { exported, imported, reimported, bareWritesMs },
-      chromiumVersion: context.browser()?.version() ?? 'unknown version',
-    };
-  } finally {
-    await context.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
+    return { exported, imported, reimported, bareWritesMs };
+  });
 }
 
 function section(runs: readonly RunFigures[], conditions: Conditions): string {
@@ -81,9 +54,7 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
     MARKERS.start,
     '## Synchronisation packages in Chromium',
     '',
-    `${machineText(conditions.chromiumVersion)} (headless, database on disk). ` +
-      `${runsText(runs.length)}, each in a new browser and profile; ` +
-      `milliseconds, median and spread (fastest–slowest). ${loadText(conditions)}`,
+    diskProfileRunsText(runs.length, conditions),
     '',
     '| Measure | Median (ms) | Spread (ms) | Target (median) |',
     '| --- | ---: | ---: | --- |',

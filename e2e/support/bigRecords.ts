@@ -1,3 +1,5 @@
+import { storedRecord } from './storedRecord';
+
 // Records at the edge of what lists must show whole: amounts in the billions and 60-character names,
 // one per module, stored as a save would have stored them.
 
@@ -5,25 +7,11 @@
 export const LONG_NAME = 'Société Générale d’Import-Export et de Négoce du Kouilou SARL';
 const LONG_TEXT = 'Dédouanement express conteneur frigorifique et escorte douane';
 
-function stored(id: string, values: Record<string, unknown>): Record<string, unknown> {
-  const instant = new Date().toISOString();
-  return {
-    id,
-    op_uuid: `op-${id}`,
-    version_enregistrement: 1,
-    cree_le: instant,
-    modifie_le: instant,
-    est_exemple: false,
-    est_formation: false,
-    ...values,
-  };
-}
-
 /** Table name → records to add to the samples. */
 export function bigRecords(date: string): Record<string, Record<string, unknown>[]> {
   return {
     dossiers_transit: [
-      stored('big-dossier', {
+      storedRecord('big-dossier', {
         numero_dossier: 'DOS-2026-4917',
         date_arrivee: date,
         type_envoi: 'Conteneur 40 pieds (HC)',
@@ -36,7 +24,7 @@ export function bigRecords(date: string): Record<string, Record<string, unknown>
       }),
     ],
     baremes_transit: [
-      stored('big-bareme', {
+      storedRecord('big-bareme', {
         code_bareme: 'BAR-2026-0907',
         designation: LONG_TEXT,
         categorie: 'BESC / Assurance / Dossier',
@@ -48,7 +36,7 @@ export function bigRecords(date: string): Record<string, Record<string, unknown>
       }),
     ],
     factures_transit: [
-      stored('big-facture', {
+      storedRecord('big-facture', {
         numero_facture: 'FAC-2026-4917',
         date_facture: date,
         numero_dossier: 'DOS-2026-4917',
@@ -63,7 +51,7 @@ export function bigRecords(date: string): Record<string, Record<string, unknown>
       }),
     ],
     repertoire_transit: [
-      stored('big-contact', {
+      storedRecord('big-contact', {
         code_contact: 'REP-2026-0917',
         nom_raison_sociale: LONG_NAME,
         categorie_contact: 'Armateur / Consignataire maritime',
@@ -74,7 +62,7 @@ export function bigRecords(date: string): Record<string, Record<string, unknown>
       }),
     ],
     caisse_transit: [
-      stored('big-caisse', {
+      storedRecord('big-caisse', {
         numero_piece: 'CAI-2026-4917',
         date_operation: date,
         type_operation: 'Loyer bureau / Connexion SYDONIA',

@@ -7,6 +7,7 @@ import { ConnexionPage, lockButton } from '../support/pages/connexion';
 import { RecordViewPage } from '../support/pages/recordView';
 import { seedAccount, ShellPage } from '../support/pages/shell';
 import { putStored } from '../support/pages/storage';
+import { storedRecord } from '../support/storedRecord';
 import { signedInWindow } from '../support/window';
 
 const OWNER = { identifiant: 'gerant', pin: '482915' };
@@ -26,22 +27,18 @@ function dateText(offsetDays: number): string {
 }
 
 function importFile(id: string, offsetDays: number, statut = 'Dossier ouvert'): Record<string, unknown> {
-  const instant = NOW.toISOString();
-  return {
+  return storedRecord(
     id,
-    op_uuid: `op-${id}`,
-    version_enregistrement: 1,
-    cree_le: instant,
-    modifie_le: instant,
-    est_exemple: false,
-    est_formation: false,
-    numero_dossier: `DOS-${id.toUpperCase()}`,
-    importateur: `Importateur ${id}`,
-    date_arrivee: dateText(-10),
-    valeur_caf: 1_000_000,
-    date_franchise: dateText(offsetDays),
-    statut,
-  };
+    {
+      numero_dossier: `DOS-${id.toUpperCase()}`,
+      importateur: `Importateur ${id}`,
+      date_arrivee: dateText(-10),
+      valeur_caf: 1_000_000,
+      date_franchise: dateText(offsetDays),
+      statut,
+    },
+    { at: NOW },
+  );
 }
 
 /** Samples, three files whose free time ends yesterday, today and in two days, and two that stay out. */

@@ -9,6 +9,8 @@ import { ModuleListPage } from '../support/pages/moduleList';
 import { RecordFormPage } from '../support/pages/recordForm';
 import { ShellPage } from '../support/pages/shell';
 import { putStored, readStoredAll, readStoredEntry } from '../support/pages/storage';
+import { answerModule2Rightly } from '../support/pages/training';
+import { storedRecord } from '../support/storedRecord';
 import { signedInWindow } from '../support/window';
 
 const OWNER = { identifiant: 'gerant', pin: '482915' };
@@ -121,43 +123,37 @@ describe('training mode on the desktop', () => {
 const NOW = new Date(2027, 1, 10, 9, 0);
 const TODAY = '10/02/2027';
 
-function storedRecord(id: string, est_formation: boolean, values: Record<string, unknown>) {
-  const instant = NOW.toISOString();
-  return {
-    id,
-    op_uuid: `op-${id}`,
-    version_enregistrement: 1,
-    cree_le: instant,
-    modifie_le: instant,
-    est_exemple: false,
-    est_formation,
-    ...values,
-  };
-}
-
 const importFile = (id: string, est_formation: boolean, numero: string, caf: number) =>
-  storedRecord(id, est_formation, {
-    numero_dossier: numero,
-    importateur: `Importateur ${id}`,
-    date_arrivee: TODAY,
-    valeur_caf: caf,
-    date_franchise: TODAY,
-    statut: 'Dossier ouvert',
-  });
+  storedRecord(
+    id,
+    {
+      numero_dossier: numero,
+      importateur: `Importateur ${id}`,
+      date_arrivee: TODAY,
+      valeur_caf: caf,
+      date_franchise: TODAY,
+      statut: 'Dossier ouvert',
+    },
+    { at: NOW, training: est_formation },
+  );
 
 const invoice = (id: string, est_formation: boolean, numero: string, client: string, solde: number) =>
-  storedRecord(id, est_formation, {
-    numero_facture: numero,
-    date_facture: TODAY,
-    numero_dossier: est_formation ? 'DOS-FICTIF' : 'DOS-REEL',
-    nom_client: client,
-    quantite: 1,
-    prix_unitaire: solde,
-    montant_total: solde,
-    montant_verse: 0,
-    reste_a_payer: solde,
-    statut: 'Solde à recouvrer',
-  });
+  storedRecord(
+    id,
+    {
+      numero_facture: numero,
+      date_facture: TODAY,
+      numero_dossier: est_formation ? 'DOS-FICTIF' : 'DOS-REEL',
+      nom_client: client,
+      quantite: 1,
+      prix_unitaire: solde,
+      montant_total: solde,
+      montant_verse: 0,
+      reste_a_payer: solde,
+      statut: 'Solde à recouvrer',
+    },
+    { at: NOW, training: est_formation },
+  );
 
 const franchiseIds = (page: Page) =>
   page
@@ -259,10 +255,7 @@ describe('evaluation and certificate', () => {
     await goToTraining(page);
     await page.getByTestId('evaluer-module2').click();
     const quiz = page.getByTestId('quiz-formation');
-    // The right answers are, in order: the first, second, second, first and second option.
-    for (const [index, choice] of [0, 1, 1, 0, 1].entries()) {
-      await quiz.getByRole('group').nth(index).getByRole('radio').nth(choice).check();
-    }
+    await answerModule2Rightly(quiz);
     await page.getByTestId('soumettre-quiz-formation').click();
     await page.getByText(/^Évaluation réussie pour « .* » : 20\/20 \(5\/5 bonnes réponses\)/).waitFor();
 
