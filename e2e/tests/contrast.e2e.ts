@@ -9,7 +9,9 @@ import { ConnexionPage, lockButton } from '../support/pages/connexion';
 import { openModule } from '../support/pages/moduleList';
 import { RecordFormPage } from '../support/pages/recordForm';
 import { ShellPage, type ViewportName } from '../support/pages/shell';
+import { readStoredEntry } from '../support/pages/storage';
 import { TeamPage } from '../support/pages/team';
+import { answerModule2Rightly } from '../support/pages/training';
 import { ViewerPage } from '../support/pages/viewer';
 import { openWindow, type AppWindow } from '../support/window';
 
@@ -165,6 +167,50 @@ describe.each(windows)('%s window, theme %s', (size: ViewportName, theme) => {
     await join.close();
     await team.toggle.click();
     await page.locator('[data-testid="badge-serveur-wifi"]:text-is("Serveur Wi-Fi arrêté")').waitFor();
+  });
+
+  it('conflict dialog of a package that changes a record edited here too', async () => {
+    await shell.goTo(size, 'equipe');
+    const local = (await readStoredEntry(page, 'dossiers_transit', 'ex-module1-1')) as Record<
+      string,
+      unknown
+    >;
+    const paquet = {
+      version_format: 1,
+      appareil_emetteur: 'poste-voisin',
+      genere_le: new Date().toISOString(),
+      tables: { dossiers_transit: [{ ...local, navire: 'MSC Abidjan (poste voisin)' }] },
+      tombstones: [],
+    };
+    await page.getByTestId('input-importer-paquet-sync').setInputFiles({
+      name: 'sync-qvx-1.json',
+      mimeType: 'application/json',
+      buffer: Buffer.from(JSON.stringify(paquet)),
+    });
+    const dialog = page.getByTestId('modal-conflits-sync');
+    await dialog.getByText('MSC Abidjan (poste voisin)').waitFor();
+    await expectReadable();
+    await dialog.getByRole('button', { name: 'Reporter', exact: true }).click();
+    await dialog.waitFor({ state: 'detached' });
+  });
+
+  it('training screen with an evaluation, its result and a certificate sheet', async () => {
+    await shell.goTo(size, 'formation');
+    await expectReadable();
+    await page.getByTestId('evaluer-module2').click();
+    const quiz = page.getByTestId('quiz-formation');
+    await quiz.waitFor();
+    await expectReadable();
+    await answerModule2Rightly(quiz);
+    await page.getByTestId('soumettre-quiz-formation').click();
+    await page.getByTestId('message-formation').waitFor();
+    await expectReadable();
+    await page.getByTestId('certificat-module2').click();
+    const sheet = page.getByTestId('feuille-titre');
+    await sheet.getByTestId('apercu-titre').waitFor();
+    await expectReadable();
+    await sheet.getByRole('button', { name: 'Fermer', exact: true }).click();
+    await sheet.waitFor({ state: 'detached' });
   });
 
   it('audit journal with its verification', async () => {
