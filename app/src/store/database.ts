@@ -9,6 +9,7 @@ import type { RandomSource } from '../platform/random';
 import { noteCommittedWrite } from './changeMarker';
 import { LIST_STORE, LIST_STORE_LAYOUT, WARNING_INDEX } from './lists/listEntries';
 import { rebuildListEntriesIn } from './lists/tableWrites';
+import { WARNING_TABLES } from './lists/warningKeys';
 import { DATABASE_VERSION, databaseName, isModuleTable, storeLayouts } from './schema';
 
 export interface LocalStore {
@@ -25,9 +26,9 @@ export interface OpenOptions {
 export type WriteTransaction = IDBPTransaction<unknown, string[], 'readwrite' | 'versionchange'>;
 
 /**
- * Version 1 holds the records; version 2 adds the lists' side data beside them and version 3 the
- * warning keys within it, both built from the records already stored, inside the upgrade itself so
- * that no window ever sees one without the other.
+ * Version 1 holds the records; version 2 adds the lists' side data beside them, version 3 the warning
+ * keys within it and version 4 the fields the warning cards show, each built from the records already
+ * stored, inside the upgrade itself so that no window ever sees one without the other.
  */
 async function upgrade(database: IDBPDatabase, oldVersion: number, tx: WriteTransaction): Promise<void> {
   if (oldVersion < 1) {
@@ -49,6 +50,8 @@ async function upgrade(database: IDBPDatabase, oldVersion: number, tx: WriteTran
     for (const layout of storeLayouts()) {
       if (isModuleTable(layout.name)) await rebuildListEntriesIn(tx, layout.name);
     }
+  } else if (oldVersion === 3) {
+    for (const table of WARNING_TABLES) await rebuildListEntriesIn(tx, table);
   }
 }
 

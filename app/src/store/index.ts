@@ -19,7 +19,7 @@ export {
   countModuleRecords,
   readListHead,
   readRecordsOfMode,
-  readWarningRecords,
+  readWarningRows,
   refreshRecordsOfMode,
 } from './lists/listReads';
 export { announceOutsideWrites, changePosition, changesSince, onOutsideWrites } from './lists/tableChanges';

@@ -81,10 +81,10 @@ describe('schema', () => {
     },
   };
 
-  it('creates version 3 of korvel_com_korvel_quaivex with exactly the expected stores, keys and indexes', async () => {
+  it('creates version 4 of korvel_com_korvel_quaivex with exactly the expected stores, keys and indexes', async () => {
     const { db } = await openFreshStore();
     expect(db.name).toBe('korvel_com_korvel_quaivex');
-    expect(db.version).toBe(3);
+    expect(db.version).toBe(4);
     expect([...db.objectStoreNames].sort()).toEqual([...Object.keys(expected), 'ordre_listes'].sort());
 
     const tx = db.transaction([...db.objectStoreNames], 'readonly');

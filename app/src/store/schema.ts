@@ -1,10 +1,10 @@
 // The database layout: fixed stores for accounts, settings, journal, markers and training, and one
-// table per catalogue module. Version 2 adds the lists' side data (lists/listEntries.ts) beside them.
+// table per catalogue module. Versions 2 to 4 add the lists' side data (lists/listEntries.ts) beside them.
 
 import { application, catalogue, moduleTableIndexes, MODULE_TABLE_KEY } from '../catalogue';
 import type { ModuleDefinition } from '../catalogue';
 
-export const DATABASE_VERSION = 3;
+export const DATABASE_VERSION = 4;
 
 export const STORES = {
   comptes: 'comptes',

@@ -1,9 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { catalogue } from '../../catalogue';
-import { writeRecordsAsIs } from '../../store';
-import type { StoredRecord } from '../../store';
+import { deleteRecords, readTable, saveRecord, writeRecordsAsIs } from '../../store';
+import type { LocalStore, StoredRecord } from '../../store';
 import { openFreshStore } from '../../store/testing';
 import { dashboardFiguresOf, readDashboardFigures } from './moduleCounts';
+import type { DashboardAlerts } from './moduleCounts';
 
 const row = (id: string, values: Record<string, unknown>, est_formation?: boolean): StoredRecord =>
   ({ id, ...values, ...(est_formation === undefined ? {} : { est_formation }) }) as StoredRecord;
@@ -96,4 +97,105 @@ describe('warnings read from the side data', () => {
       expect(read.alertes.clients.length).toBeGreaterThan(0);
     },
   );
+});
+
+describe('warnings after a write', () => {
+  const AUJOURDHUI = '14/12/2026';
+  const dossiers = [
+    row('d-hier', { numero_dossier: 'DOS-1', importateur: 'Ader', date_franchise: '13/12/2026' }, false),
+    row('d-dans-2', { numero_dossier: 'DOS-2', importateur: 'Bako', date_franchise: '16/12/2026' }, false),
+    row('d-loin', { numero_dossier: 'DOS-3', importateur: 'Cissé', date_franchise: '30/12/2026' }, false),
+  ];
+  const factures = [
+    row('f1', { nom_client: 'Étoile', reste_a_payer: 950000 }, false),
+    row('f2', { nom_client: 'Kanté', reste_a_payer: 0 }, false),
+    row('f3', { nom_client: 'Étoile', reste_a_payer: 50000 }, false),
+  ];
+  const franchiseIds = (alertes: DashboardAlerts) => alertes.franchises.map((alerte) => alerte.id);
+
+  // Each write, then what the warnings must show after it.
+  const writes: [string, (store: LocalStore) => Promise<unknown>, (alertes: DashboardAlerts) => void][] = [
+    [
+      'an import file cleared leaves the free-time card',
+      (s) => saveRecord(s, 'dossiers_transit', { id: 'd-dans-2', statut: 'BAE obtenu & Enlevé' }, 'awa'),
+      (a) => expect(franchiseIds(a)).toEqual(['d-hier']),
+    ],
+    [
+      'an import file whose free time now ends tomorrow enters it',
+      (s) => saveRecord(s, 'dossiers_transit', { id: 'd-loin', date_franchise: '15/12/2026' }, 'awa'),
+      (a) => expect(franchiseIds(a)).toEqual(['d-hier', 'd-loin', 'd-dans-2']),
+    ],
+    [
+      'an import file renamed shows its new number and importer',
+      (s) =>
+        saveRecord(
+          s,
+          'dossiers_transit',
+          { id: 'd-hier', numero_dossier: ' DOS-9 ', importateur: 'Diallo' },
+          'awa',
+        ),
+      (a) =>
+        expect(a.franchises[0]).toMatchObject({
+          id: 'd-hier',
+          numeroDossier: 'DOS-9',
+          importateur: 'Diallo',
+        }),
+    ],
+    [
+      'a file written in training mode stays out',
+      (s) =>
+        saveRecord(
+          s,
+          'dossiers_transit',
+          { numero_dossier: 'DOS-F', date_franchise: '14/12/2026' },
+          'awa',
+          true,
+        ),
+      (a) => expect(franchiseIds(a)).toEqual(['d-hier', 'd-dans-2']),
+    ],
+    [
+      'a listed file saved again in training mode leaves',
+      (s) => saveRecord(s, 'dossiers_transit', { id: 'd-hier' }, 'awa', true),
+      (a) => expect(franchiseIds(a)).toEqual(['d-dans-2']),
+    ],
+    [
+      'a deleted file leaves',
+      (s) => deleteRecords(s, 'dossiers_transit', ['d-hier'], 'awa'),
+      (a) => expect(franchiseIds(a)).toEqual(['d-dans-2']),
+    ],
+    [
+      'a paid invoice leaves the clients card',
+      (s) => saveRecord(s, 'factures_transit', { id: 'f1', reste_a_payer: 0 }, 'awa'),
+      (a) => expect(a.clients).toEqual([{ nomClient: 'Étoile', resteAPayer: 50000 }]),
+    ],
+    [
+      'an invoice now unpaid, with a half, joins its client',
+      (s) =>
+        saveRecord(s, 'factures_transit', { id: 'f2', nom_client: ' Étoile ', reste_a_payer: '0.5' }, 'awa'),
+      (a) => expect(a.clients).toEqual([{ nomClient: 'Étoile', resteAPayer: 1000000.5 }]),
+    ],
+    [
+      'a deleted invoice leaves its client',
+      (s) => deleteRecords(s, 'factures_transit', ['f1', 'f3'], 'awa'),
+      (a) => expect(a.clients).toEqual([]),
+    ],
+  ];
+
+  it.each(writes)('%s, as the whole tables say', async (_case, write, expectAlerts) => {
+    const store = await openFreshStore();
+    await writeRecordsAsIs(store, 'dossiers_transit', dossiers);
+    await writeRecordsAsIs(store, 'factures_transit', factures);
+    await write(store);
+    const read = await readDashboardFigures(store, catalogue, AUJOURDHUI);
+    const whole = dashboardFiguresOf(
+      catalogue,
+      {
+        dossiers_transit: await readTable(store, 'dossiers_transit'),
+        factures_transit: await readTable(store, 'factures_transit'),
+      },
+      AUJOURDHUI,
+    );
+    expect(read).toEqual(whole);
+    expectAlerts(read.alertes);
+  });
 });

@@ -1,10 +1,10 @@
 // Records of each module, training records left out: the figures of the dashboard and its buttons, and
-// the rows its warnings are worked out from, so that both always speak of the same records. The counts
-// come from the store's side data, and the warnings from the only records they may list, instead of
-// reading every table.
+// the rows its warnings are worked out from, so that both always speak of the same records. Both come
+// from the store's side data (index counts, and the card fields of the only records the warnings may
+// list) instead of reading any record.
 
 import type { ModuleDefinition } from '../../catalogue';
-import { DOSSIERS_TABLE, FACTURES_TABLE, countModuleRecords, readWarningRecords } from '../../store';
+import { DOSSIERS_TABLE, FACTURES_TABLE, countModuleRecords, readWarningRows } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
 import { clientAlerts, franchiseAlerts, lastListedFreeTimeDay } from './dashboardAlerts';
 import type { ClientAlert, FranchiseAlert } from './dashboardAlerts';
@@ -68,13 +68,14 @@ export async function readDashboardFigures(
   // The counts first: they repair side data written behind the store's back, which the warnings read.
   const comptages = await readModuleCounts(store, modules);
   const lastDay = lastListedFreeTimeDay(aujourdhui);
+  // The rows hold no training record: the side data's range leaves them out.
   const [dossiers, factures] = await Promise.all([
-    lastDay === null ? [] : readWarningRecords(store, DOSSIERS_TABLE, lastDay),
-    readWarningRecords(store, FACTURES_TABLE),
+    lastDay === null ? [] : readWarningRows(store, DOSSIERS_TABLE, lastDay),
+    readWarningRows(store, FACTURES_TABLE),
   ]);
   return {
     comptages,
-    alertes: dashboardAlertsOf({ [DOSSIERS_TABLE]: dossiers, [FACTURES_TABLE]: factures }, aujourdhui),
+    alertes: { franchises: franchiseAlerts(dossiers, aujourdhui), clients: clientAlerts(factures) },
   };
 }
 

@@ -21,7 +21,7 @@ import {
   tableRange,
 } from './listEntries';
 import type { ListEntry } from './listEntries';
-import { countModuleRecords, readWarningRecords } from './listReads';
+import { countModuleRecords, readWarningRows } from './listReads';
 
 const TABLES = catalogue.map((module) => module.table);
 
@@ -51,6 +51,26 @@ const writePaths: WritePath[] = [
       saveRecord(s, 'dossiers_transit', { id: 'd1', date_arrivee: '01/01/2020', est_exemple: false }, 'awa'),
   ],
   ['save record in training mode', (s) => saveRecord(s, 'caisse_transit', { id: 'c1' }, 'awa', true)],
+  [
+    'save record (an import file entering the warnings)',
+    (s) =>
+      saveRecord(
+        s,
+        'dossiers_transit',
+        { id: 'd1', date_franchise: '01/12/2026', importateur: 'Bako' },
+        'awa',
+      ),
+  ],
+  [
+    "save record (an invoice's client and balance)",
+    (s) =>
+      saveRecord(
+        s,
+        'factures_transit',
+        { id: 'ex-module3-1', nom_client: ' Zoé ', reste_a_payer: '12.5' },
+        'awa',
+      ),
+  ],
   ['delete records', (s) => deleteRecords(s, 'dossiers_transit', ['d1', 'absent'], 'awa')],
   [
     'apply tombstones',
@@ -180,50 +200,62 @@ describe('counts from the side data', () => {
 });
 
 describe('upgrade of an older database', () => {
-  it.each([1, 2])('from version %i builds the side data of the records already stored', async (version) => {
-    globalThis.indexedDB = new IDBFactory();
-    const old = await openDB(databaseName(), version, {
-      upgrade(database) {
-        for (const layout of storeLayouts()) {
-          const objectStore = database.createObjectStore(layout.name, { keyPath: layout.keyPath });
-          for (const field of layout.indexes) objectStore.createIndex(field, field);
-        }
-        if (version === 2) {
-          // The side data as version 2 kept it: no warning keys.
-          const side = database.createObjectStore(LIST_STORE, { keyPath: ['table', 'id'] });
-          for (const index of LIST_STORE_LAYOUT.indexes) {
-            if (index.name !== WARNING_INDEX) side.createIndex(index.name, [...index.keyPath]);
+  it.each([1, 2, 3])(
+    'from version %i builds the side data of the records already stored',
+    async (version) => {
+      globalThis.indexedDB = new IDBFactory();
+      const old = await openDB(databaseName(), version, {
+        upgrade(database) {
+          for (const layout of storeLayouts()) {
+            const objectStore = database.createObjectStore(layout.name, { keyPath: layout.keyPath });
+            for (const field of layout.indexes) objectStore.createIndex(field, field);
           }
+          if (version >= 2) {
+            // The side data as version 2 kept it had no warning keys.
+            const side = database.createObjectStore(LIST_STORE, { keyPath: ['table', 'id'] });
+            for (const index of LIST_STORE_LAYOUT.indexes) {
+              if (version === 3 || index.name !== WARNING_INDEX)
+                side.createIndex(index.name, [...index.keyPath]);
+            }
+          }
+        },
+      });
+      const records: [string, StoredRecord][] = [
+        ['dossiers_transit', stored('d1', { date_arrivee: '01/02/2026', date_franchise: '03/02/2026' })],
+        ['dossiers_transit', stored('d2', { est_formation: true })],
+        ['caisse_transit', stored('c1')],
+        ['factures_transit', stored('f1', { reste_a_payer: 500, nom_client: ' Zoé ' })],
+        ['factures_transit', stored('f2', { reste_a_payer: 0 })],
+      ];
+      for (const [table, record] of records) {
+        await old.put(table, record);
+        if (version >= 2) {
+          // Version 3 kept the warning keys without the cards' fields, version 2 neither.
+          const entry: { -readonly [K in keyof ListEntry]?: ListEntry[K] } = {
+            ...listEntryOf(moduleOfTable(table), record),
+          };
+          delete entry.carte;
+          if (version === 2) delete entry.alerte;
+          await old.put(LIST_STORE, entry);
         }
-      },
-    });
-    const records: [string, StoredRecord][] = [
-      ['dossiers_transit', stored('d1', { date_arrivee: '01/02/2026', date_franchise: '03/02/2026' })],
-      ['dossiers_transit', stored('d2', { est_formation: true })],
-      ['caisse_transit', stored('c1')],
-      ['factures_transit', stored('f1', { reste_a_payer: 500 })],
-    ];
-    for (const [table, record] of records) {
-      await old.put(table, record);
-      if (version === 2) {
-        const entry: { -readonly [K in keyof ListEntry]?: ListEntry[K] } = {
-          ...listEntryOf(moduleOfTable(table), record),
-        };
-        delete entry.alerte;
-        await old.put(LIST_STORE, entry);
       }
-    }
-    await old.put('comptes', { id: 'u1', identifiant: 'awa', role: 'proprietaire', actif: 1 });
-    old.close();
+      await old.put('comptes', { id: 'u1', identifiant: 'awa', role: 'proprietaire', actif: 1 });
+      old.close();
 
-    const store = await openLocalStore({ clock: manualClock() });
-    expect(store.db.version).toBe(3);
-    await expectExactSideData(store);
-    expect(await countModuleRecords(store, TABLES)).toMatchObject({ dossiers_transit: 1, caisse_transit: 1 });
-    expect((await readWarningRecords(store, 'dossiers_transit', '2026-12-31')).map((r) => r.id)).toEqual([
-      'd1',
-    ]);
-    expect((await readWarningRecords(store, 'factures_transit')).map((r) => r.id)).toEqual(['f1']);
-    expect(await store.db.get('comptes', 'u1')).toMatchObject({ identifiant: 'awa' });
-  });
+      const store = await openLocalStore({ clock: manualClock() });
+      expect(store.db.version).toBe(4);
+      await expectExactSideData(store);
+      expect(await countModuleRecords(store, TABLES)).toMatchObject({
+        dossiers_transit: 1,
+        caisse_transit: 1,
+      });
+      expect(await readWarningRows(store, 'dossiers_transit', '2026-12-31')).toEqual([
+        { id: 'd1', numero_dossier: '', importateur: '', date_franchise: '03/02/2026' },
+      ]);
+      expect(await readWarningRows(store, 'factures_transit')).toEqual([
+        { id: 'f1', nom_client: 'Zoé', reste_a_payer: 500 },
+      ]);
+      expect(await store.db.get('comptes', 'u1')).toMatchObject({ identifiant: 'awa' });
+    },
+  );
 });

@@ -5,7 +5,8 @@
 import { dateSortText, findModuleByTable, isAmountField, textSortBucket, valueText } from '../../catalogue';
 import type { ModuleDefinition } from '../../catalogue';
 import type { StoredRecord } from '../types';
-import { warningKeyOf } from './warningKeys';
+import { warningSideOf } from './warningKeys';
+import type { WarningFields } from './warningKeys';
 
 export const LIST_STORE = 'ordre_listes';
 /** Ordered by flag, then modification instant, then identifier: the base order, read backwards. */
@@ -39,8 +40,9 @@ export interface ListEntry {
   readonly modifie: string;
   /** Default-sort key: the date as AAAA-MM-JJ, a collation rank for texts, 0 when no key helps. */
   readonly tri: string | number;
-  /** Only on records the dashboard's warnings may list: see `warningKeyOf`. */
+  /** Only on records the dashboard's warnings may list, with what their cards show: see `warningSideOf`. */
   readonly alerte?: string;
+  readonly carte?: WarningFields;
 }
 
 export type DefaultOrderKind = 'date' | 'texte' | 'aucun';
@@ -83,8 +85,8 @@ export function listEntryOf(module: ModuleDefinition, record: StoredRecord): Lis
     modifie: modifiedText(record),
     tri: defaultSortKey(module, record),
   };
-  const alerte = warningKeyOf(module.table, record);
-  return alerte === undefined ? entry : { ...entry, alerte };
+  const warning = warningSideOf(module.table, record);
+  return warning === undefined ? entry : { ...entry, ...warning };
 }
 
 export function moduleOfTable(table: string): ModuleDefinition {

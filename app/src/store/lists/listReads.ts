@@ -3,7 +3,7 @@
 
 import { unwrap, wrap } from 'idb';
 import type { IDBPIndex, IDBPObjectStore, IDBPTransaction } from 'idb';
-import type { ModuleDefinition } from '../../catalogue';
+import type { ModuleDefinition, RecordValues } from '../../catalogue';
 import { inTransaction } from '../database';
 import type { LocalStore } from '../database';
 import type { StoredRecord } from '../types';
@@ -66,24 +66,18 @@ export async function countModuleRecords(
 }
 
 /**
- * The records of one table that its warning key admits, training records left out, optionally only
- * those whose key is at most `upTo`; read after `countModuleRecords` has checked the side data.
+ * What the dashboard's warnings show of the records of one table that its warning key admits, training
+ * records left out, optionally only those whose key is at most `upTo`: each record's identifier with
+ * its card fields, from the side data alone; read after `countModuleRecords` has checked the side data.
  */
-export async function readWarningRecords(
+export async function readWarningRows(
   store: LocalStore,
   table: string,
   upTo?: string,
-): Promise<StoredRecord[]> {
-  const tx = store.db.transaction([table, LIST_STORE], 'readonly');
+): Promise<RecordValues[]> {
   const range = upTo === undefined ? modeRange(table, 0) : IDBKeyRange.bound([table, 0], [table, 0, upTo]);
-  const keys = (await tx.objectStore(LIST_STORE).index(WARNING_INDEX).getAllKeys(range)) as [
-    string,
-    IDBValidKey,
-  ][];
-  const records = tx.objectStore(table);
-  const found = await Promise.all(keys.map(([, id]) => records.get(id)));
-  await tx.done;
-  return found.filter((record): record is StoredRecord => record !== undefined);
+  const entries = (await store.db.getAllFromIndex(LIST_STORE, WARNING_INDEX, range)) as ListEntry[];
+  return entries.map((entry) => ({ ...entry.carte, id: entry.id }));
 }
 
 /** Identifier order of the store, which is also the order of a whole-table read. */
