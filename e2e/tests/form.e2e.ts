@@ -369,6 +369,23 @@ describe.each([
     expect(scrollWidth).toBeLessThanOrEqual(clientWidth);
   });
 
+  it.each(['module1', 'module2', 'module3', 'module4', 'module5'])(
+    'a new record of %s shows its generated number, its dates and its computed amounts whole',
+    async (moduleId) => {
+      const form = await openNewRecord(page, moduleId);
+      const shown = await form.root.locator('input').evaluateAll((inputs) =>
+        inputs
+          .map((element) => element as HTMLInputElement)
+          .filter((input) => input.type !== 'hidden' && input.value !== '')
+          .map((input) => ({ value: input.value, cut: input.scrollWidth > input.clientWidth })),
+      );
+      expect(shown.map((input) => input.value)).toContainEqual(
+        expect.stringMatching(/^[A-Z]{3}-2026-\d{4}$/),
+      );
+      expect(shown.filter((input) => input.cut).map((input) => input.value)).toEqual([]);
+    },
+  );
+
   it.each([
     // Room above the field once it sits at the window's bottom edge.
     ['module1', 'date_franchise'],
