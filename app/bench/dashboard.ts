@@ -6,16 +6,17 @@ import { catalogue, computeCalculatedFields, findModule, today } from '../src/ca
 import { newUuid } from '../src/platform/random';
 import { dashboardFiguresOf, readDashboardFigures } from '../src/shell/data/moduleCounts';
 import type { DashboardFigures } from '../src/shell/data/moduleCounts';
-import { databaseName, openLocalStore, readTable, writeRecordsAsIs } from '../src/store';
+import { databaseName, openLocalStore, readTable, saveRecord, writeRecordsAsIs } from '../src/store';
 import type { LocalStore, StoredRecord } from '../src/store';
 import type { DashboardBench, DashboardMeasure } from './dashboardApi';
-import { storedDossier } from './records';
+import { dossierValues, storedDossier } from './records';
 
 const factures = findModule('module3');
 const DAY_MS = 86_400_000;
 const CLIENTS = 400;
 let opened: Promise<LocalStore> | undefined;
 let seeded = 0;
+let files = 0;
 
 function store(): Promise<LocalStore> {
   opened ??= openLocalStore();
@@ -81,8 +82,10 @@ function facture(n: number, instant: string, paid = false): StoredRecord {
 
 function checked(figures: DashboardFigures, ms: number): DashboardMeasure {
   const { comptages, alertes } = figures;
-  if (comptages.module1 !== seeded || comptages.module3 !== seeded) {
-    fail(`counted ${comptages.module1} files and ${comptages.module3} invoices, ${seeded} seeded`);
+  if (comptages.module1 !== files || comptages.module3 !== seeded) {
+    fail(
+      `counted ${comptages.module1} files and ${comptages.module3} invoices, ${files} and ${seeded} stored`,
+    );
   }
   if (alertes.franchises.length === 0 || alertes.clients.length !== 5) {
     fail(`${alertes.franchises.length} files and ${alertes.clients.length} clients listed`);
@@ -110,6 +113,7 @@ const dashboardBench: DashboardBench = {
       Array.from({ length: count }, (_, n) => facture(n, instant, history && n < count - UNPAID)),
     );
     seeded = count;
+    files = count;
   },
 
   async compute() {
@@ -123,6 +127,20 @@ const dashboardBench: DashboardBench = {
 
   async refresh() {
     const local = await store();
+    const start = performance.now();
+    const figures = await readDashboardFigures(local, catalogue, today());
+    return checked(figures, performance.now() - start);
+  },
+
+  async refreshAfterSave() {
+    const local = await store();
+    await saveRecord(
+      local,
+      'dossiers_transit',
+      { ...dossierValues(files), date_franchise: dateText(Date.now() + DAY_MS), statut: 'Dossier ouvert' },
+      'bench',
+    );
+    files += 1;
     const start = performance.now();
     const figures = await readDashboardFigures(local, catalogue, today());
     return checked(figures, performance.now() - start);

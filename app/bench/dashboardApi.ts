@@ -17,8 +17,10 @@ export interface DashboardBench {
   seed(count: number, history?: boolean): Promise<void>;
   /** Counts and warnings worked out from tables already in memory, as read by the store. */
   compute(): Promise<DashboardMeasure>;
-  /** The whole refresh: every module table read from the store, then counts and warnings. */
+  /** The whole refresh as the dashboard makes it from the store. */
   refresh(): Promise<DashboardMeasure>;
+  /** One import file saved as the form saves it, then the refresh the home screen makes after it (timed). */
+  refreshAfterSave(): Promise<DashboardMeasure>;
 }
 
 declare global {

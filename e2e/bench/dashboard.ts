@@ -1,10 +1,12 @@
 // Times the home dashboard's figures in Debian's Chromium: the per-module counts and the two warnings
-// (port free time, clients to chase) over 10,000 import files and 10,000 invoices, then the whole
-// refresh over ten years of an office's work, 100,000 of each. Writes the figures to this benchmark's
-// section of the given Markdown file.
+// (port free time, clients to chase) over 10,000 import files and 10,000 invoices, then over ten years
+// of an office's work, 100,000 of each: the first refresh of the window, and the refresh the home
+// screen makes after each save. Writes the figures to this benchmark's section of the given Markdown
+// file.
 //
 // node dashboard.js --page <built bench page folder> --output <docs/benchmarks.md> [--runs 5]
 
+import type { Page } from 'playwright-core';
 import { formatMs, giveUpAfter, sectionMarkers, spreadCells, spreadOf, type Conditions } from './report.js';
 import { diskProfileRunsText, inDiskProfile, runPageBenchmark } from './pageBenchmark.js';
 
@@ -12,16 +14,29 @@ const MARKERS = sectionMarkers('dashboard');
 const RECORDS = 10_000;
 const HISTORY_RECORDS = 100_000;
 const COMPUTES = 9;
-const COMPUTE_TARGET_MS = 50;
+const SAVES = 9;
+const TARGET_MS = 50;
 const GIVE_UP_MS = 30 * 60_000;
 
 interface RunFigures {
   /** Median of the run's computations from tables in memory. */
   computeMs: number;
+  /** The first refresh of the window, then the median of the refreshes after a save. */
   refreshMs: number;
-  /** The whole refresh over `HISTORY_RECORDS` files and invoices of past years. */
+  savedMs: number;
+  /** The same over `HISTORY_RECORDS` files and invoices of past years. */
   historyRefreshMs: number;
+  historySavedMs: number;
   franchises: number;
+}
+
+/** The median time of the refreshes that follow `SAVES` saves of one import file each. */
+async function afterSaves(page: Page): Promise<number> {
+  const times: number[] = [];
+  for (let n = 0; n < SAVES; n += 1) {
+    times.push((await page.evaluate(() => window.dashboardBench!.refreshAfterSave())).ms);
+  }
+  return spreadOf(times).median;
 }
 
 function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: string }> {
@@ -30,6 +45,7 @@ function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: st
     await page.waitForFunction(() => window.dashboardBench !== undefined);
     await page.evaluate((count) => window.dashboardBench!.seed(count), RECORDS);
     const refresh = await page.evaluate(() => window.dashboardBench!.refresh());
+    const savedMs = await afterSaves(page);
     const computes: number[] = [];
     let franchises = 0;
     for (let n = 0; n < COMPUTES; n += 1) {
@@ -39,21 +55,27 @@ function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: st
     }
     await page.evaluate((count) => window.dashboardBench!.seed(count, true), HISTORY_RECORDS);
     const history = await page.evaluate(() => window.dashboardBench!.refresh());
+    const historySavedMs = await afterSaves(page);
     return {
       computeMs: spreadOf(computes).median,
       refreshMs: refresh.ms,
+      savedMs,
       historyRefreshMs: history.ms,
+      historySavedMs,
       franchises,
     };
   });
 }
 
+function row(label: string, values: readonly number[]): string {
+  const met = spreadOf(values).median <= TARGET_MS ? 'met' : 'missed';
+  return `| ${label} | ${spreadCells(values)} | ≤ ${TARGET_MS}: ${met} |`;
+}
+
 function section(runs: readonly RunFigures[], conditions: Conditions): string {
-  const compute = runs.map((run) => run.computeMs);
-  const met = spreadOf(compute).median <= COMPUTE_TARGET_MS ? 'met' : 'missed';
   const listed = spreadOf(runs.map((run) => run.franchises)).median;
-  const history = runs.map((run) => run.historyRefreshMs);
-  const historyMet = spreadOf(history).median <= COMPUTE_TARGET_MS ? 'met' : 'missed';
+  const records = RECORDS.toLocaleString('en-US');
+  const history = HISTORY_RECORDS.toLocaleString('en-US');
   return [
     MARKERS.start,
     '## Dashboard counts and warnings in Chromium',
@@ -62,20 +84,39 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
     '',
     '| Measure | Median (ms) | Spread (ms) | Target (median) |',
     '| --- | ---: | ---: | --- |',
-    `| Counts and both warnings from the tables read (median of ${COMPUTES} per run) | ${spreadCells(compute)} | ≤ ${COMPUTE_TARGET_MS}: ${met} |`,
-    `| Whole refresh: counts from the side data, warnings from the records they may list | ${spreadCells(runs.map((run) => run.refreshMs))} | — |`,
-    `| Whole refresh over ${HISTORY_RECORDS.toLocaleString('en-US')} files and ${HISTORY_RECORDS.toLocaleString('en-US')} invoices of past years | ${spreadCells(history)} | ≤ ${COMPUTE_TARGET_MS}: ${historyMet} |`,
+    row(
+      `Counts and both warnings from the tables read (median of ${COMPUTES} per run)`,
+      runs.map((run) => run.computeMs),
+    ),
+    row(
+      'First refresh of the window',
+      runs.map((run) => run.refreshMs),
+    ),
+    row(
+      `Refresh after a save (median of ${SAVES} per run)`,
+      runs.map((run) => run.savedMs),
+    ),
+    row(
+      `First refresh over ${history} files and ${history} invoices of past years`,
+      runs.map((run) => run.historyRefreshMs),
+    ),
+    row(
+      `Refresh after a save, over ${history} of each (median of ${SAVES} per run)`,
+      runs.map((run) => run.historySavedMs),
+    ),
     '',
-    `The store holds ${RECORDS.toLocaleString('en-US')} import files (free time ending from 40 days ` +
-      `ago to 40 days ahead, a quarter cleared; ${listed.toLocaleString('en-US')} listed) and ` +
-      `${RECORDS.toLocaleString('en-US')} invoices of 400 clients, two in three with a balance due. ` +
-      'The first line is the warnings worked out from whole tables already in memory; the second is ' +
-      'the refresh the dashboard waits for: counts from the side data, then only the files and ' +
-      'invoices the warnings may list read from the store. The third is that refresh after ten years ' +
-      `of work: ${HISTORY_RECORDS.toLocaleString('en-US')} files, all cleared but the last forty ` +
-      `(free time ending around today), and ${HISTORY_RECORDS.toLocaleString('en-US')} invoices, all ` +
-      'paid but the last 400. Reproduce ' +
-      'with `make bench` or `scripts/bench.d/dashboard.sh` (`BENCH_RUNS` sets the number of runs).',
+    `The store holds ${records} import files (free time ending from 40 days ago to 40 days ahead, a ` +
+      `quarter cleared; ${listed.toLocaleString('en-US')} listed) and ${records} invoices of 400 ` +
+      'clients, two in three with a balance due. The first line is the warnings worked out from whole ' +
+      'tables already in memory. A refresh is what the dashboard waits for: one index count of the ' +
+      'side data per table, and the side entries of the only files and invoices the warnings may list, ' +
+      'which carry the fields the cards show, so no record is read. The first refresh of the window ' +
+      'also checks, once per table, that the side data holds as many entries as the table holds ' +
+      'records; the refresh after a save is the one the home screen makes after each save (one import ' +
+      'file saved as the form saves it, its free time ending tomorrow). The last two lines are after ten ' +
+      `years of work: ${history} files, all cleared but the last forty (free time ending around today), ` +
+      `and ${history} invoices, all paid but the last 400. Reproduce with \`make bench\` or ` +
+      '`scripts/bench.d/dashboard.sh` (`BENCH_RUNS` sets the number of runs).',
     MARKERS.end,
   ].join('\n');
 }
@@ -88,7 +129,8 @@ await runPageBenchmark({
   markers: MARKERS,
   oneRun,
   runLine: (figures) =>
-    `compute ${formatMs(figures.computeMs)} ms, refresh ${formatMs(figures.refreshMs)} ms, ` +
-    `refresh over ${HISTORY_RECORDS.toLocaleString('en-US')} ${formatMs(figures.historyRefreshMs)} ms`,
+    `compute ${formatMs(figures.computeMs)} ms, first refresh ${formatMs(figures.refreshMs)} ms, ` +
+    `after a save ${formatMs(figures.savedMs)} ms; over ${HISTORY_RECORDS.toLocaleString('en-US')}: ` +
+    `first refresh ${formatMs(figures.historyRefreshMs)} ms, after a save ${formatMs(figures.historySavedMs)} ms`,
   section,
 });

@@ -73,6 +73,9 @@ describe('lock and unlock', () => {
 
   it('paints the dashboard with the stored records from its first frame, never offering the samples', async () => {
     await putStored(page, 'dossiers_transit', importFiles(500));
+    // Records put past the store are taken into the counts when the window next starts.
+    await page.reload();
+    await shell.waitUntilShown();
     await shell.lockButton.click();
     const connexion = new ConnexionPage(page);
     await connexion.waitUntilShown();

@@ -99,6 +99,23 @@ describe('warnings read from the side data', () => {
   );
 });
 
+describe('records written past the store', () => {
+  it('are counted and warned about from the first reading of the window, their side data rebuilt first', async () => {
+    const store = await openFreshStore();
+    await writeRecordsAsIs(store, 'dossiers_transit', tables.dossiers_transit);
+    // Records put without their side entries, as a tool that bypasses the store leaves them.
+    await store.db.put(
+      'dossiers_transit',
+      row('brut', { numero_dossier: 'DOS-B', date_franchise: '12/12/2026' }),
+    );
+    await store.db.put('factures_transit', row('f-brut', { nom_client: 'Zoé', reste_a_payer: 2000000 }));
+    const read = await readDashboardFigures(store, catalogue, '14/12/2026');
+    expect(read.alertes.franchises.map((alerte) => alerte.id)).toEqual(['brut', 'ancien', 'reel']);
+    expect(read.alertes.clients).toEqual([{ nomClient: 'Zoé', resteAPayer: 2000000 }]);
+    expect(read.comptages).toMatchObject({ module1: 3, module3: 1 });
+  });
+});
+
 describe('warnings after a write', () => {
   const AUJOURDHUI = '14/12/2026';
   const dossiers = [

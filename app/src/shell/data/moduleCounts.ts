@@ -65,11 +65,10 @@ export async function readDashboardFigures(
   modules: readonly ModuleDefinition[],
   aujourdhui: string,
 ): Promise<DashboardFigures> {
-  // The counts first: they repair side data written behind the store's back, which the warnings read.
-  const comptages = await readModuleCounts(store, modules);
   const lastDay = lastListedFreeTimeDay(aujourdhui);
   // The rows hold no training record: the side data's range leaves them out.
-  const [dossiers, factures] = await Promise.all([
+  const [comptages, dossiers, factures] = await Promise.all([
+    readModuleCounts(store, modules),
     lastDay === null ? [] : readWarningRows(store, DOSSIERS_TABLE, lastDay),
     readWarningRows(store, FACTURES_TABLE),
   ]);

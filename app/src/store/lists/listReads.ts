@@ -1,5 +1,6 @@
 // Counting and ordering a module's records from the side data. A table whose side entries do not match
-// its records in number (records written by a tool that bypassed the store) has them rebuilt first.
+// its records in number (records written by a tool that bypassed the store) has them rebuilt first: the
+// list checks at each opening, the counts and warnings once per window.
 
 import { unwrap, wrap } from 'idb';
 import type { IDBPIndex, IDBPObjectStore, IDBPTransaction } from 'idb';
@@ -40,41 +41,56 @@ function rebuild(store: LocalStore, table: string): Promise<void> {
   return inTransaction(store, [table], (tx) => rebuildListEntriesIn(tx, table));
 }
 
+/**
+ * Checks of the side data already made in this window, per database and table. The check reads every
+ * record key of the table, and every write of this window keeps the side data exact, so it is made
+ * once per table and window rather than at every refresh: a tool that writes past the store while the
+ * window is open is caught at the next start.
+ */
+const checks = new WeakMap<object, Map<string, Promise<void>>>();
+
+/** Resolves once the table's side data matches its records, rebuilt first if it did not. */
+function checkedOnce(store: LocalStore, table: string): Promise<void> {
+  let known = checks.get(store.db);
+  if (!known) {
+    known = new Map();
+    checks.set(store.db, known);
+  }
+  const done = known.get(table);
+  if (done) return done;
+  const tables = known;
+  const check = (async () => {
+    const tx = store.db.transaction([table, LIST_STORE], 'readonly');
+    if (!(await matchesRecords(tx, table))) await rebuild(store, table);
+  })();
+  // A failed check is made again by the next reader.
+  check.catch(() => tables.delete(table));
+  tables.set(table, check);
+  return check;
+}
+
 /** Records of each table whose `est_formation` is not on, counted from the side data. */
 export async function countModuleRecords(
   store: LocalStore,
   tables: readonly string[],
 ): Promise<Record<string, number>> {
-  const tx = store.db.transaction([...tables, LIST_STORE], 'readonly');
-  const counting = tx.objectStore(LIST_STORE).index(COUNT_INDEX);
-  const results = await Promise.all(
-    tables.map(async (table) => ({
-      table,
-      fits: await matchesRecords(tx, table),
-      count: await counting.count(modeRange(table, 0)),
-    })),
-  );
-  const counts: Record<string, number> = {};
-  for (const { table, fits, count } of results) {
-    if (fits) counts[table] = count;
-    else {
-      await rebuild(store, table);
-      counts[table] = await store.db.countFromIndex(LIST_STORE, COUNT_INDEX, modeRange(table, 0));
-    }
-  }
-  return counts;
+  await Promise.all(tables.map((table) => checkedOnce(store, table)));
+  const counting = store.db.transaction(LIST_STORE, 'readonly').store.index(COUNT_INDEX);
+  const counts = await Promise.all(tables.map((table) => counting.count(modeRange(table, 0))));
+  return Object.fromEntries(tables.map((table, index) => [table, counts[index] ?? 0]));
 }
 
 /**
  * What the dashboard's warnings show of the records of one table that its warning key admits, training
  * records left out, optionally only those whose key is at most `upTo`: each record's identifier with
- * its card fields, from the side data alone; read after `countModuleRecords` has checked the side data.
+ * its card fields, from the side data alone.
  */
 export async function readWarningRows(
   store: LocalStore,
   table: string,
   upTo?: string,
 ): Promise<RecordValues[]> {
+  await checkedOnce(store, table);
   const range = upTo === undefined ? modeRange(table, 0) : IDBKeyRange.bound([table, 0], [table, 0, upTo]);
   const entries = (await store.db.getAllFromIndex(LIST_STORE, WARNING_INDEX, range)) as ListEntry[];
   return entries.map((entry) => ({ ...entry.carte, id: entry.id }));
