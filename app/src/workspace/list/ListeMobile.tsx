@@ -1,4 +1,4 @@
-import { useMemo, useRef } from 'react';
+import { useRef } from 'react';
 import { formatMoney, recordLabel } from '../../catalogue';
 import type { ColumnAlignment, PhoneColumn } from '../../catalogue';
 import type { StoredRecord } from '../../store';
@@ -57,7 +57,6 @@ export function ListeMobile({ colonnes }: { colonnes: readonly PhoneColumn[] }) 
   const spanned = colonnes.length + 2;
   // Totals and selecting every row wait for the whole list.
   const showTotals = !partiel && records.length > 0 && colonnes.some((colonne) => colonne.montantMobile);
-  const visibleIds = useMemo(() => records.map((record) => record.id), [records]);
 
   return (
     <table className="korvel-tableau korvel-liste-mobile">
@@ -68,8 +67,8 @@ export function ListeMobile({ colonnes }: { colonnes: readonly PhoneColumn[] }) 
               type="checkbox"
               aria-label="Tout sélectionner"
               disabled={partiel !== null}
-              checked={allSelected(selection, visibleIds)}
-              onChange={() => envoyer({ type: 'tout-cocher', visibles: visibleIds })}
+              checked={allSelected(selection, records.length)}
+              onChange={() => envoyer({ type: 'tout-cocher', visibles: records.map((record) => record.id) })}
             />
           </th>
           {colonnes.map((colonne) => (

@@ -1,4 +1,4 @@
-import { useMemo, useRef } from 'react';
+import { useRef } from 'react';
 import type { CSSProperties, MouseEvent } from 'react';
 import { HEADER_ROW_ID, PADDING_BY_DENSITY, resolveCell } from '../../documents';
 import type { ResolvedCell } from '../../documents';
@@ -40,7 +40,6 @@ export function TableauComplet() {
   const kinds = champs.map((field, index) => columnKind(field, index));
   const fenetre = useVirtualRows(records.length, bodyRef, 44);
   const framePadding = { padding: PADDING_BY_DENSITY[layout.densiteGlobale] };
-  const visibleIds = useMemo(() => records.map((record) => record.id), [records]);
   const cible = alignement.cible;
   const isTarget = (ligneId: string, cle: string) =>
     alignement.actif && cible?.ligneId === ligneId && cible.cle === cle;
@@ -61,8 +60,8 @@ export function TableauComplet() {
               type="checkbox"
               aria-label="Tout sélectionner"
               disabled={partiel !== null}
-              checked={allSelected(selection, visibleIds)}
-              onChange={() => envoyer({ type: 'tout-cocher', visibles: visibleIds })}
+              checked={allSelected(selection, records.length)}
+              onChange={() => envoyer({ type: 'tout-cocher', visibles: records.map((record) => record.id) })}
             />
           </th>
           {colonnes.map((cle, index) => (

@@ -16,6 +16,8 @@ export function isSample(record: Row): boolean {
 }
 
 export function kpiRecords<T extends Row>(visible: readonly T[]): readonly T[] {
+  // Most lists hold no sample: no copy of a large list on each keystroke.
+  if (!visible.some(isSample)) return visible;
   const real = visible.filter((record) => !isSample(record));
   return real.length > 0 ? real : visible;
 }

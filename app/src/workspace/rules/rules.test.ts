@@ -1,13 +1,13 @@
-import { describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { findModule } from '../../catalogue';
 import { realRecord, sampleRecords } from '../testing';
 import { countLine } from './countLine';
 import { kpiCards, kpiRecords } from './kpis';
 import { columnTotal } from './phoneTotals';
-import { foldText, matchesSearch, searchNeedle, warmSearchTexts } from './search';
+import { foldText, matchesSearch, searchNeedle } from './search';
 import { allSelected, toggleAll, toggleId } from './selection';
 import { sortRecords, toggleSort } from './sort';
-import { ALL_STATUSES, filterRecords } from './visibleList';
+import { ALL_STATUSES, filterRecords, keepingSameList } from './visibleList';
 
 const module1 = findModule('module1');
 const module2 = findModule('module2');
@@ -43,6 +43,21 @@ describe('search', () => {
     expect(searchNeedle(' ÉLECTRO ')).toBe('electro');
     expect(matchesSearch({ nom: 'Électroménager' }, 'electro')).toBe(true);
     expect(matchesSearch({ nom: undefined, n: 0 }, 'undefined')).toBe(false);
+  });
+});
+
+describe('the visible list between keystrokes', () => {
+  it('stays the same list while it holds the same records in the same order', () => {
+    const records = sampleRecords('module1', '2026-12-13T09:30:00.000Z');
+    const keep = keepingSameList<Record<string, unknown>>();
+    const first = keep(visible('module1', records, ALL_STATUSES, 'e'));
+    expect(keep(visible('module1', records, ALL_STATUSES, 'ex'))).toBe(first);
+    const fewer = keep(visible('module1', records, ALL_STATUSES, 'etoile'));
+    expect(fewer).toHaveLength(1);
+    expect(keep([...fewer])).toBe(fewer);
+    const reversed = keep([...records].reverse());
+    expect(reversed).not.toBe(first);
+    expect(reversed.map((record) => record.id)).toEqual(['ex-module1-3', 'ex-module1-2', 'ex-module1-1']);
   });
 });
 
@@ -173,12 +188,12 @@ describe('selection', () => {
   it('header checkbox selects all visible rows, then empties the selection', () => {
     expect(toggleAll(['hidden'], ['a', 'b'])).toEqual(['a', 'b']);
     expect(toggleAll(['a', 'b'], ['a', 'b'])).toEqual([]);
-    expect(allSelected([], [])).toBe(false);
+    expect(allSelected([], 0)).toBe(false);
   });
 
   it('a selection kept across a search may hold rows no longer visible', () => {
     const selection = ['a', 'b', 'c'];
-    expect(allSelected(selection, ['a'])).toBe(false);
+    expect(allSelected(selection, 1)).toBe(false);
     expect(toggleAll(selection, ['a'])).toEqual(['a']);
     expect(toggleId(toggleId(selection, 'b'), 'd')).toEqual(['a', 'c', 'd']);
   });
@@ -188,38 +203,5 @@ describe('phone total row', () => {
   it('sums numbers and numeric texts, skips the rest, rounds to two decimals', () => {
     const records = [{ m: 10.005 }, { m: '20' }, { m: 'abc' }, { m: '' }, {}, { m: 0.1 }, { m: 0.2 }];
     expect(columnTotal(records, 'm')).toBe(30.31);
-  });
-});
-
-describe('search text warming', () => {
-  it('prepares every record a chunk at a time and can be cancelled', () => {
-    const pending: ((hasTime: () => boolean) => void)[] = [];
-    const later = (work: (hasTime: () => boolean) => void) => {
-      pending.push(work);
-      return () => pending.splice(pending.indexOf(work), 1);
-    };
-    const runNext = (budget = 0) => {
-      let chunks = budget;
-      pending.shift()?.(() => chunks-- > 0);
-    };
-    const records = Array.from({ length: 1000 }, (_unused, index) => ({ id: `r${index}`, nom: 'Étoile' }));
-    const spy = vi.spyOn(String.prototype, 'normalize');
-    try {
-      const cancel = warmSearchTexts(records, later);
-      expect(spy).not.toHaveBeenCalled();
-      runNext();
-      expect(spy).toHaveBeenCalledTimes(400);
-      cancel();
-      expect(pending).toEqual([]);
-      warmSearchTexts(records, later);
-      runNext(2);
-      expect(spy).toHaveBeenCalledTimes(1000);
-      expect(pending).toEqual([]);
-      spy.mockClear();
-      expect(matchesSearch(records[999]!, 'etoile')).toBe(true);
-      expect(spy).not.toHaveBeenCalled();
-    } finally {
-      spy.mockRestore();
-    }
   });
 });

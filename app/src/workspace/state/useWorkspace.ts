@@ -6,7 +6,9 @@ import { rightsOfRole } from '../../accounts';
 import { systemClock } from '../../catalogue';
 import { readModuleLayout, readOrientations, saveModuleLayout } from '../../documents';
 import { localStore } from '../../store';
+import type { StoredRecord } from '../../store';
 import { recordAwaited, recordShown } from '../data/arrival';
+import { searchIndexOf } from '../data/keptSearchIndex';
 import { listMemory } from '../data/listMemory';
 import { deleteExternal, deleteLocal, externalRecordWrite, localRecordWrite } from '../data/recordWrite';
 import type { EnvoiChangement, ResultatSuppression } from '../data/recordWrite';
@@ -15,9 +17,9 @@ import { scrollWindowTo } from '../frame/useListScroll';
 import type { ListPosition } from '../frame/useListScroll';
 import { usePhoneLayout } from '../frame/usePhoneLayout';
 import { MESSAGE_SUPPRESSION_ECHOUEE } from '../rules/messages';
-import { searchNeedle, warmSearchTexts } from '../rules/search';
+import { searchNeedle } from '../rules/search';
 import { sortRecords } from '../rules/sort';
-import { ALL_STATUSES, filterRecords, statusFieldOf } from '../rules/visibleList';
+import { ALL_STATUSES, filterRecords, keepingSameList, statusFieldOf } from '../rules/visibleList';
 import type { ControleFormulaire, EcritureEnregistrement, EspaceModuleProps } from '../types';
 import type { Espace } from './espace';
 import { backStepOf, initialWorkspace, transition } from './workspaceState';
@@ -103,12 +105,17 @@ export function useWorkspace(props: EspaceModuleProps): Espace {
         : sortRecords(config, donnees.records, etat.tri.colonne, etat.tri.sens),
     [config, donnees.records, donnees.ordreDefaut, parDefaut, etat.tri],
   );
+  const index = useMemo(
+    () => searchIndexOf(config.table, modeFormation, donnees.records),
+    [config.table, modeFormation, donnees.records],
+  );
+  useEffect(() => index.warm(), [index]);
+  const memeListe = useMemo(() => keepingSameList<StoredRecord>(), []);
   const filtres = useMemo(
-    () => filterRecords(config, trie, etat.filtreStatut, etat.recherche),
-    [config, trie, etat.filtreStatut, etat.recherche],
+    () => memeListe(filterRecords(config, trie, etat.filtreStatut, etat.recherche, index)),
+    [memeListe, config, trie, etat.filtreStatut, etat.recherche, index],
   );
   const visibles = partiel ? partiel.lignes : filtres;
-  useEffect(() => warmSearchTexts(donnees.records), [donnees.records]);
 
   // Another screen asked for one record: shown once the records are read; gone since, the list stays.
   const ouvrirFicheAttendue = useEffectEvent(() => {
