@@ -234,23 +234,27 @@ export async function readListHead(
 }
 
 /**
- * Every record of one mode, in identifier order, read in chunks of one transaction: each chunk is
- * turned into objects in a task of its own, so that a large table never blocks the page at once.
+ * Every record of one mode, in identifier order, read in chunks of one transaction and handed to
+ * `onChunk` one chunk at a time: each chunk is turned into objects in a task of its own, so that a large
+ * table never blocks the page at once, and the next chunk is asked for before `onChunk` works on this
+ * one, so that the store reads it meanwhile.
  */
 export async function readRecordsOfMode(
   store: LocalStore,
   table: string,
   modeFormation: boolean,
-): Promise<StoredRecord[]> {
+  onChunk: (records: StoredRecord[]) => void,
+  chunkSize = RECORD_CHUNK,
+): Promise<void> {
   const formation = flagOf(modeFormation);
   const records = store.db.transaction(table, 'readonly').store;
-  const found: StoredRecord[] = [];
-  let range: IDBKeyRange | null = null;
+  let request = records.getAll(null, chunkSize);
   for (;;) {
-    const chunk = (await records.getAll(range, RECORD_CHUNK)) as StoredRecord[];
-    for (const record of chunk) if (flagOf(record.est_formation) === formation) found.push(record);
-    if (chunk.length < RECORD_CHUNK) return found;
-    range = IDBKeyRange.lowerBound(chunk[chunk.length - 1]!.id, true);
+    const chunk = (await request) as StoredRecord[];
+    const more = chunk.length === chunkSize;
+    if (more) request = records.getAll(IDBKeyRange.lowerBound(chunk[chunk.length - 1]!.id, true), chunkSize);
+    onChunk(chunk.filter((record) => flagOf(record.est_formation) === formation));
+    if (!more) return;
   }
 }
 

@@ -5,7 +5,8 @@
 import { defaultOrderKind, readListHead, readRecordsOfMode, readTable } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
 import type { ModuleDefinition } from '../../catalogue';
-import { sortKindOf, sortRecords } from '../rules/sort';
+import { mergeRuns } from '../rules/mergeSort';
+import { sortKindOf, sortRecords, sortRecordsInSlices } from '../rules/sort';
 import type { ListesReference, TablesExternes } from '../types';
 import { forgetKeptRecords, keepRecords, readingPosition, refreshedKeptRecords } from './keptRecords';
 
@@ -35,14 +36,17 @@ export function referencedTables(module: ModuleDefinition): string[] {
   return [...new Set(tables)];
 }
 
+const modified = (record: StoredRecord) => (typeof record.modifie_le === 'string' ? record.modifie_le : '');
+
+function compareModified(a: StoredRecord, b: StoredRecord): number {
+  const left = modified(a);
+  const right = modified(b);
+  return left < right ? 1 : left > right ? -1 : 0;
+}
+
 /** Most recently modified first; the user's sort keeps this order among equal records. */
 export function baseOrder(records: readonly StoredRecord[]): StoredRecord[] {
-  const modified = (record: StoredRecord) => (typeof record.modifie_le === 'string' ? record.modifie_le : '');
-  return [...records].sort((a, b) => {
-    const left = modified(a);
-    const right = modified(b);
-    return left < right ? 1 : left > right ? -1 : 0;
-  });
+  return [...records].sort(compareModified);
 }
 
 const isTraining = (record: StoredRecord) => record.est_formation === true;
@@ -67,8 +71,37 @@ function defaultOrderOf(module: ModuleDefinition, runs: readonly StoredRecord[][
   return runs.flatMap((run) => sortRecords(module, run, tri.colonne, tri.sens));
 }
 
-/** Lets the page paint and answer between two long pieces of work. */
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+interface YieldingScheduler {
+  readonly yield?: () => Promise<void>;
+}
+
+/**
+ * Lets the page paint and answer between two long pieces of work. Where the browser can give way and
+ * come back at once it does: chained timers are held back a few milliseconds each after the first few.
+ */
+function nextTask(): Promise<void> {
+  const scheduler = (globalThis as { scheduler?: YieldingScheduler }).scheduler;
+  if (scheduler?.yield) return scheduler.yield();
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+/** Records read, and sorted, per task: a large table never blocks the page for long. */
+const RECORDS_PER_TASK = 10_000;
+
+/**
+ * The records of the mode in base order: each chunk the store hands over is put in base order while the
+ * next one is read, then the chunks, which follow one another in identifier order, are merged.
+ */
+async function readInBaseOrder(
+  store: LocalStore,
+  table: string,
+  modeFormation: boolean,
+  perTask: number,
+): Promise<StoredRecord[]> {
+  const runs: StoredRecord[][] = [];
+  await readRecordsOfMode(store, table, modeFormation, (chunk) => runs.push(baseOrder(chunk)), perTask);
+  return mergeRuns(runs, compareModified, nextTask);
+}
 
 async function readHead(
   store: LocalStore,
@@ -91,19 +124,20 @@ async function readModuleRecords(
   module: ModuleDefinition,
   modeFormation: boolean,
   onHead: ((head: ListHead) => void) | undefined,
+  perTask: number,
 ): Promise<Pick<WorkspaceData, 'records' | 'ordreDefaut'>> {
   try {
     const position = readingPosition(store);
     let records = await refreshedKeptRecords(store, module.table, modeFormation);
     if (!records) {
       if (onHead) await readHead(store, module, modeFormation, onHead);
-      records = baseOrder(await readRecordsOfMode(store, module.table, modeFormation));
+      records = await readInBaseOrder(store, module.table, modeFormation, perTask);
     }
     keepRecords(store, module.table, modeFormation, position, records);
     const tri = module.triDefaut;
     if (!tri) return { records };
-    await nextTask();
-    return { records, ordreDefaut: sortRecords(module, records, tri.colonne, tri.sens) };
+    const ordreDefaut = await sortRecordsInSlices(module, records, tri.colonne, tri.sens, perTask, nextTask);
+    return { records, ordreDefaut };
   } catch {
     forgetKeptRecords();
     return { records: [] };
@@ -112,17 +146,19 @@ async function readModuleRecords(
 
 /**
  * The module's records of the current mode, in base order and under the default sort, and the
- * reference lists. `onHead` hears the first rows of the default sort before the rest is read.
+ * reference lists. `onHead` hears the first rows of the default sort before the rest is read;
+ * `perTask` records at most are read or sorted in one task.
  */
 export async function loadLocal(
   store: LocalStore,
   module: ModuleDefinition,
   modeFormation: boolean,
   onHead?: (head: ListHead) => void,
+  perTask = RECORDS_PER_TASK,
 ): Promise<WorkspaceData> {
   const tables = referencedTables(module);
   const [own, ...lists] = await Promise.all([
-    readModuleRecords(store, module, modeFormation, onHead),
+    readModuleRecords(store, module, modeFormation, onHead, perTask),
     ...tables.map((table) => readMode(store, table, modeFormation)),
   ]);
   return {

@@ -10,6 +10,7 @@ import { openFreshStore } from '../../store/testing';
 import { countLine, countLineOf } from '../rules/countLine';
 import { kpiCards } from '../rules/kpis';
 import { sortRecords } from '../rules/sort';
+import { forgetKeptRecords } from './keptRecords';
 import { HEAD_ROWS, baseOrder, loadLocal } from './loading';
 import type { ListHead } from './loading';
 
@@ -91,10 +92,17 @@ describe('the list read from the side data equals the rule-by-rule computation',
       await saveRecord(store, module.table, { id: 'r-1', [module.colonnes[0]!]: 'Élan' }, 'awa');
       const table = await readTable(store, module.table);
 
-      for (const modeFormation of [false, true]) {
+      // Read and sorted in one task, and in many: merging the pieces must not change a thing.
+      for (const [modeFormation, perTask] of [
+        [false, undefined],
+        [true, undefined],
+        [false, 700],
+        [true, 700],
+      ] as const) {
+        forgetKeptRecords();
         const plain = plainList(module, table, modeFormation);
         const heads: ListHead[] = [];
-        const data = await loadLocal(store, module, modeFormation, (head) => heads.push(head));
+        const data = await loadLocal(store, module, modeFormation, (head) => heads.push(head), perTask);
 
         expect(ids(data.records)).toEqual(ids(plain.records));
         expect(ids(data.ordreDefaut!)).toEqual(ids(plain.visibles));
@@ -110,7 +118,7 @@ describe('the list read from the side data equals the rule-by-rule computation',
         );
       }
     },
-    60_000,
+    120_000,
   );
 
   it('an all-samples list and an empty one give the same count lines from the first rows', async () => {
