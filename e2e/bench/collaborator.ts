@@ -2,16 +2,22 @@
 // files: how long joining takes up to the dashboard, and how much main-thread time one refresh costs
 // when nothing changed, after one change, and when the whole copy comes again. The owner is the
 // headless host, driven through its sharing commands; the collaborator reaches it by a LAN name, so
-// its page is not a secure context, as on an office network.
+// its page is not a secure context, as on an office network. Then the other side: the owner's own
+// application sharing a store of 10,000 import files while nothing changes, and the share of its main
+// thread that its exchange cycle takes.
 //
 // QUAIVEX_BIN=build/host/quaivex node collaborator.js --output <docs/benchmarks.md> [--runs 3]
+//   [--parts collaborator,owner]
 
 import { loadavg } from 'node:os';
 import { parseArgs } from 'node:util';
 import type { CDPSession, Page } from 'playwright-core';
 import { launchBrowser, viewports } from '../support/browser.js';
 import { freePort, startHost } from '../support/host.js';
-import { ownerWindow } from '../support/pages/shell.js';
+import { putStored } from '../support/pages/storage.js';
+import { TeamPage } from '../support/pages/team.js';
+import { ShellPage, ownerId, ownerWindow, switchTo } from '../support/pages/shell.js';
+import { TeamClient } from '../support/teamClient.js';
 import { SharingOwner, collaborator, invitation, launchCollaboratorBrowser, row } from '../support/team.js';
 import {
   formatMs,
@@ -27,10 +33,17 @@ import {
 } from './report.js';
 
 const MARKERS = sectionMarkers('collaborator');
+const OWNER_MARKERS = sectionMarkers('owner-cycle');
+/** Idle sharing measured on the owner's page, and the same time without sharing. */
+const OWNER_IDLE_MS = 60_000;
+const OWNER_QUIET_MS = 30_000;
+/** Room for the first push and the collaborator's first full copy before the measure starts. */
+const OWNER_SETTLE_MS = 10_000;
+const COLLABORATOR_PERIOD_MS = 4000;
 const RECORDS = 10_000;
 const THROTTLE = 4;
 const REFRESHES = 5;
-const GIVE_UP_MS = 30 * 60_000;
+const GIVE_UP_MS = 45 * 60_000;
 const TABLE = 'dossiers_transit';
 
 interface RunFigures {
@@ -81,10 +94,16 @@ async function refreshCost(page: Page, cdp: CDPSession): Promise<{ ms: number; a
   const idle = (await taskSeconds(cdp)) - idleBefore;
 
   const before = await taskSeconds(cdp);
-  const answered = page.waitForResponse((response) => response.url().endsWith('/api/wifi/snapshot'));
+  // Only a request sent from now on: one of the 4-second syncs may be under way, asked before the change.
+  const from = Date.now();
+  const answered = page.waitForResponse(
+    (response) =>
+      response.url().endsWith('/api/wifi/snapshot') && response.request().timing().startTime >= from,
+  );
   await page.getByTestId('btn-sync-wifi-maintenant').click();
   const response = await answered;
-  await response.finished();
+  // A 304 has no body to wait for, and Chromium never reports its end: waiting would hang the run.
+  if (response.status() !== 304) await response.finished();
   await settle(page);
   const spent = (await taskSeconds(cdp)) - before - idle;
   const body = response.status() === 304 ? '' : await response.text();
@@ -182,6 +201,144 @@ async function oneRun(): Promise<{ figures: RunFigures; chromiumVersion: string 
   }
 }
 
+interface OwnerFigures {
+  /** Percent of the owner's main thread busy while sharing and nothing changes. */
+  sharingPct: number;
+  /** The same page's percent over the same screen before sharing started. */
+  quietPct: number;
+  /** Snapshots pushed during the idle minute: the rise of the server's revision, as nothing else changes. */
+  pushes: number;
+  /** The connected collaborator's refreshes during that minute, and how many the server answered 304. */
+  polls: number;
+  unchanged: number;
+}
+
+/** Main-thread busy share of the page over `ms`, from the task time Chromium reports. */
+async function busyShare(page: Page, cdp: CDPSession, ms: number): Promise<number> {
+  const before = await taskSeconds(cdp);
+  const started = Date.now();
+  await page.waitForTimeout(ms);
+  return ((await taskSeconds(cdp)) - before) / ((Date.now() - started) / 1000);
+}
+
+/** The sharing server's revision, asked through the owner page's host bridge. */
+async function serverRevision(page: Page): Promise<number> {
+  const status = await page.evaluate(() =>
+    (
+      window as unknown as { quaivexHote: { invoke(commande: string, args: unknown): Promise<string> } }
+    ).quaivexHote.invoke('etat_serveur_wifi', {}),
+  );
+  return (JSON.parse(status) as { revision: number }).revision;
+}
+
+/** A connected collaborator's phone: a refresh every 4 s with the tag of the copy it holds. */
+function pollLikeAPhone(base: string, token: string) {
+  let running = true;
+  const counts = { polls: 0, unchanged: 0 };
+  const done = (async () => {
+    let etag: string | undefined;
+    while (running) {
+      const response = await fetch(`${base}/api/wifi/snapshot`, {
+        headers: { authorization: `Bearer ${token}`, ...(etag ? { 'if-none-match': etag } : {}) },
+      });
+      await response.arrayBuffer();
+      etag = response.headers.get('etag') ?? etag;
+      counts.polls += 1;
+      if (response.status === 304) counts.unchanged += 1;
+      await new Promise((resolve) => setTimeout(resolve, COLLABORATOR_PERIOD_MS));
+    }
+  })();
+  return {
+    counts,
+    stop: async () => {
+      running = false;
+      await done;
+    },
+  };
+}
+
+/**
+ * The owner's application (the real exchange cycle) sharing 10,000 import files with one collaborator
+ * connected, on the dashboard, while nothing changes: its main thread's busy share over a minute,
+ * against the same page before sharing.
+ */
+async function ownerRun(): Promise<{ figures: OwnerFigures; chromiumVersion: string }> {
+  const host = await startHost();
+  const browser = await launchBrowser();
+  let phone: ReturnType<typeof pollLikeAPhone> | undefined;
+  try {
+    const { page } = await ownerWindow(browser, host.url, viewports.desktop);
+    await putStored(page, TABLE, importFiles(RECORDS));
+    await switchTo(page, await ownerId(page));
+    const shell = new ShellPage(page);
+    const team = new TeamPage(page);
+    const awa = { nomComplet: 'Awa Diallo', identifiant: 'awa', motDePasse: 'initial-1', pin: '314159' };
+    await shell.goTo('desktop', 'equipe');
+    const { code } = await team.createCollaborator({ ...awa, role: 'gestionnaire' });
+
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await shell.goTo('desktop', 'accueil');
+    await page.waitForTimeout(OWNER_SETTLE_MS);
+    const quietPct = (await busyShare(page, cdp, OWNER_QUIET_MS)) * 100;
+
+    await shell.goTo('desktop', 'equipe');
+    const urlBase = await team.startSharing();
+    const client = new TeamClient(urlBase);
+    await client.joinAndSignIn(code, awa);
+    phone = pollLikeAPhone(urlBase, client.token);
+    await shell.goTo('desktop', 'accueil');
+    await page.waitForTimeout(OWNER_SETTLE_MS);
+
+    const polled = { ...phone.counts };
+    const revision = await serverRevision(page);
+    const sharingPct = (await busyShare(page, cdp, OWNER_IDLE_MS)) * 100;
+    const figures: OwnerFigures = {
+      sharingPct,
+      quietPct,
+      pushes: (await serverRevision(page)) - revision,
+      polls: phone.counts.polls - polled.polls,
+      unchanged: phone.counts.unchanged - polled.unchanged,
+    };
+    return { figures, chromiumVersion: browser.version() };
+  } finally {
+    await phone?.stop();
+    await browser.close();
+    await host.stop();
+  }
+}
+
+function ownerSection(
+  runs: readonly OwnerFigures[],
+  chromiumVersion: string,
+  loads: [number, number],
+): string {
+  const first = runs[0]!;
+  const pushes = runs.map((run) => run.pushes).join(', ');
+  return [
+    OWNER_MARKERS.start,
+    "## Owner's exchange cycle while nothing changes",
+    '',
+    `${machineText(chromiumVersion)}; ${runsText(runs.length)}. ` +
+      loadText({ chromiumVersion, loadBefore: loads[0], loadAfter: loads[1] }),
+    '',
+    "The owner's own application on `quaivex --headless` (desktop window, no throttle) holds " +
+      `${RECORDS.toLocaleString('en-US')} import files and shares them with one collaborator connected, ` +
+      `whose phone refreshes every ${COLLABORATOR_PERIOD_MS / 1000} s with the tag of its copy ` +
+      `(${first.unchanged} of ${first.polls} answered 304 in the first run). The page stays on the ` +
+      'dashboard. Busy share: main-thread task time (CDP `TaskDuration`) over ' +
+      `${OWNER_IDLE_MS / 1000} s of sharing, against ${OWNER_QUIET_MS / 1000} s of the same page before ` +
+      `sharing started. Snapshots pushed during the minute of sharing (rise of the server's revision), ` +
+      `by run: ${pushes}.`,
+    '',
+    '| Figure | Median (%) | Range (%) | Target |',
+    '| --- | ---: | ---: | --- |',
+    `| Busy while sharing, nothing changing | ${spreadCells(runs.map((run) => run.sharingPct))} | ≤ 5 % |`,
+    `| Busy before sharing | ${spreadCells(runs.map((run) => run.quietPct))} | — |`,
+    OWNER_MARKERS.end,
+  ].join('\n');
+}
+
 function section(runs: readonly RunFigures[], chromiumVersion: string, loads: [number, number]): string {
   const answers = runs[0]!.answers;
   const line = (label: string, values: number[], target: string) =>
@@ -230,14 +387,7 @@ function section(runs: readonly RunFigures[], chromiumVersion: string, loads: [n
   ].join('\n');
 }
 
-async function main(): Promise<void> {
-  const { values } = parseArgs({
-    options: { output: { type: 'string' }, runs: { type: 'string', default: '3' } },
-  });
-  const usage = 'usage: collaborator.js --output <file.md> [--runs N]';
-  const runCount = runCountOf(values.runs, usage);
-  if (!values.output) throw new Error(usage);
-  giveUpAfter('collaborator', GIVE_UP_MS);
+async function collaboratorPart(output: string, runCount: number): Promise<void> {
   const loadBefore = loadavg()[0] ?? 0;
   const runs: RunFigures[] = [];
   let chromiumVersion = '';
@@ -253,8 +403,47 @@ async function main(): Promise<void> {
     );
   }
   const text = section(runs, chromiumVersion, [loadBefore, loadavg()[0] ?? 0]);
-  writeSection(values.output, text, MARKERS);
+  writeSection(output, text, MARKERS);
   console.log(text);
+}
+
+async function ownerPart(output: string, runCount: number): Promise<void> {
+  const loadBefore = loadavg()[0] ?? 0;
+  const runs: OwnerFigures[] = [];
+  let chromiumVersion = '';
+  for (let run = 1; run <= runCount; run += 1) {
+    const { figures, chromiumVersion: version } = await ownerRun();
+    runs.push(figures);
+    chromiumVersion = version;
+    console.log(
+      `owner run ${run}/${runCount}: busy ${figures.sharingPct.toFixed(2)} % sharing, ` +
+        `${figures.quietPct.toFixed(2)} % before; ${figures.pushes} pushes; phone ` +
+        `${figures.unchanged}/${figures.polls} answered 304`,
+    );
+  }
+  const text = ownerSection(runs, chromiumVersion, [loadBefore, loadavg()[0] ?? 0]);
+  writeSection(output, text, OWNER_MARKERS);
+  console.log(text);
+}
+
+const PARTS = ['collaborator', 'owner'] as const;
+
+async function main(): Promise<void> {
+  const { values } = parseArgs({
+    options: {
+      output: { type: 'string' },
+      runs: { type: 'string', default: '3' },
+      parts: { type: 'string', default: PARTS.join(',') },
+    },
+  });
+  const usage = 'usage: collaborator.js --output <file.md> [--runs N] [--parts collaborator,owner]';
+  const runCount = runCountOf(values.runs, usage);
+  const parts = values.parts.split(',');
+  if (!values.output || parts.some((part) => !PARTS.includes(part as (typeof PARTS)[number])))
+    throw new Error(usage);
+  giveUpAfter('collaborator', GIVE_UP_MS);
+  if (parts.includes('collaborator')) await collaboratorPart(values.output, runCount);
+  if (parts.includes('owner')) await ownerPart(values.output, runCount);
 }
 
 main().then(
