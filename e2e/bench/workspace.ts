@@ -1,7 +1,8 @@
 // Times the module workspace with 10,000 and 100,000 import files, in Debian's Chromium against the
 // real host in headless mode: opening the module until its first rows are painted and until the whole
 // list, KPI cards and count line are final, the longest main-thread task meanwhile, the JS heap with the
-// module open, and each keystroke in the search box until the updated list is painted. Each run reloads
+// module open and again after a search, and each keystroke in the search box until the updated list is
+// painted; then where an opening and a search spend their time, and the store's own floor. Each run reloads
 // the window, so every opening reads the table from the store. Writes the figures to this benchmark's
 // section of the given Markdown file, with the machine's load beside every run.
 //
@@ -46,6 +47,8 @@ interface RunFigures {
   finalMs: number;
   longestTaskMs: number;
   heapMb: number;
+  /** With the search texts in memory too: after the search. */
+  heapSearchedMb: number;
   /** One figure per character of the search text, in typing order. */
   keystrokeMs: number[];
 }
@@ -197,10 +200,8 @@ function timeOpening(page: Page, total: number): Promise<Opening> {
   );
 }
 
-/** Where the main thread's time went during one opening, from a CPU profile (ms). */
-interface Breakdown {
-  openMs: number;
-  finalMs: number;
+/** Where the main thread's time went, from a CPU profile (ms). */
+interface Spent {
   scriptMs: number;
   /** Native work on the main thread: IndexedDB results turned into objects, DOM, style, layout, paint. */
   browserMs: number;
@@ -209,104 +210,203 @@ interface Breakdown {
   idleMs: number;
 }
 
-interface ProfileNode {
-  id: number;
-  callFrame: { functionName: string; url: string };
+/** One opening's figures under the profiler, with where its time went. */
+interface Breakdown extends Spent {
+  openMs: number;
+  finalMs: number;
 }
 
-/** One opening under Chromium's sampling profiler; its figures are slower than the timed runs. */
-async function profileOpening(page: Page, total: number): Promise<Breakdown> {
-  await page.reload();
-  await page.getByTestId('nav-module1').waitFor();
+interface ProfileNode {
+  id: number;
+  callFrame: { functionName: string; url: string; lineNumber: number };
+}
+
+interface CpuProfile {
+  nodes: ProfileNode[];
+  samples?: number[];
+  timeDeltas?: number[];
+}
+
+function spentIn(profile: CpuProfile): Spent {
+  const nodes = new Map(profile.nodes.map((node) => [node.id, node]));
+  const spent = { scriptMs: 0, browserMs: 0, gcMs: 0, idleMs: 0 };
+  profile.samples?.forEach((id, index) => {
+    const ms = (profile.timeDeltas?.[index] ?? 0) / 1000;
+    const frame = nodes.get(id)?.callFrame;
+    if (frame?.functionName === '(idle)') spent.idleMs += ms;
+    else if (frame?.functionName === '(garbage collector)') spent.gcMs += ms;
+    else if (frame?.url) spent.scriptMs += ms;
+    else spent.browserMs += ms;
+  });
+  return spent;
+}
+
+/** The functions that took the most time of their own, for the console: where to look next. */
+function hottest(profile: CpuProfile, count = 20): string {
+  const nodes = new Map(profile.nodes.map((node) => [node.id, node]));
+  const self = new Map<string, number>();
+  profile.samples?.forEach((id, index) => {
+    const frame = nodes.get(id)?.callFrame;
+    if (!frame || frame.functionName === '(idle)') return;
+    const file = frame.url.slice(frame.url.lastIndexOf('/') + 1);
+    const name = `${frame.functionName || '(anonymous)'} ${file}:${frame.lineNumber + 1}`;
+    self.set(name, (self.get(name) ?? 0) + (profile.timeDeltas?.[index] ?? 0) / 1000);
+  });
+  return [...self.entries()]
+    .sort((a, b) => b[1] - a[1])
+    .slice(0, count)
+    .map(([name, ms]) => `  ${formatMs(ms).padStart(7)} ms  ${name}`)
+    .join('\n');
+}
+
+/** Runs `work` under Chromium's sampling profiler; its figures run slower than unprofiled ones. */
+async function profiled<T>(page: Page, work: () => Promise<T>): Promise<{ result: T; profile: CpuProfile }> {
   const cdp = await page.context().newCDPSession(page);
   try {
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.setSamplingInterval', { interval: 500 });
     await cdp.send('Profiler.start');
-    const opening = await timeOpening(page, total);
+    const result = await work();
     const { profile } = await cdp.send('Profiler.stop');
-    const nodes = new Map((profile.nodes as ProfileNode[]).map((node) => [node.id, node]));
-    const spent = { scriptMs: 0, browserMs: 0, gcMs: 0, idleMs: 0 };
-    profile.samples?.forEach((id, index) => {
-      const ms = (profile.timeDeltas?.[index] ?? 0) / 1000;
-      const frame = nodes.get(id)?.callFrame;
-      if (frame?.functionName === '(idle)') spent.idleMs += ms;
-      else if (frame?.functionName === '(garbage collector)') spent.gcMs += ms;
-      else if (frame?.url) spent.scriptMs += ms;
-      else spent.browserMs += ms;
-    });
-    return { openMs: opening.openMs, finalMs: opening.finalMs, ...spent };
+    return { result, profile: profile as CpuProfile };
   } finally {
     await cdp.detach();
   }
+}
+
+async function profileOpening(page: Page, total: number): Promise<Breakdown> {
+  await page.reload();
+  await page.getByTestId('nav-module1').waitFor();
+  const { result: opening, profile } = await profiled(page, () => timeOpening(page, total));
+  console.log(`${total} records, opening under the profiler, hottest functions:\n${hottest(profile)}`);
+  return { openMs: opening.openMs, finalMs: opening.finalMs, ...spentIn(profile) };
+}
+
+/** The whole search text typed under the profiler, once the list has been open a while. */
+async function profileSearch(page: Page, total: number): Promise<Spent & { keystrokeMs: number[] }> {
+  const search = page.getByTestId('recherche-module1');
+  await search.fill('');
+  await page.waitForTimeout(2_000);
+  await search.focus();
+  const { result, profile } = await profiled(page, async () => {
+    const keystrokeMs: number[] = [];
+    for (const key of SEARCH) keystrokeMs.push(await timeKeystroke(page, key));
+    return keystrokeMs;
+  });
+  console.log(`${total} records, search under the profiler, hottest functions:\n${hottest(profile)}`);
+  await search.fill('');
+  return { keystrokeMs: result, ...spentIn(profile) };
 }
 
 /** What the store itself costs in the same page: the floor under the figures above (ms). */
 interface Floor {
   countMs: number;
   firstRowsMs: number;
+  keysMs: number;
   wholeTableMs: number;
-  chunkedTableMs: number;
+  /** By chunk size, in FLOOR_CHUNKS order. */
+  chunkedTableMs: number[];
+  /** Chunks of 10,000 asked for all at once, their first keys found by a key cursor over the side data. */
+  pipelinedTableMs: number;
 }
 
+const FLOOR_CHUNKS = [2_000, 10_000, 25_000];
+
 async function measureFloor(page: Page): Promise<Floor> {
-  return page.evaluate(async (database) => {
-    const db = await new Promise<IDBDatabase>((resolve, reject) => {
-      const opening = indexedDB.open(database);
-      opening.onsuccess = () => resolve(opening.result);
-      opening.onerror = () => reject(opening.error);
-    });
-    const answer = <T>(request: IDBRequest<T>) =>
-      new Promise<T>((resolve, reject) => {
-        request.onsuccess = () => resolve(request.result);
-        request.onerror = () => reject(request.error);
+  return page.evaluate(
+    async ([database, chunkSizes]) => {
+      const db = await new Promise<IDBDatabase>((resolve, reject) => {
+        const opening = indexedDB.open(database);
+        opening.onsuccess = () => resolve(opening.result);
+        opening.onerror = () => reject(opening.error);
       });
-    const timed = async (work: () => Promise<unknown>) => {
-      const start = performance.now();
-      await work();
-      return performance.now() - start;
-    };
-    const records = () => db.transaction('dossiers_transit', 'readonly').objectStore('dossiers_transit');
-    const byDefaultOrder = () =>
-      db.transaction('ordre_listes', 'readonly').objectStore('ordre_listes').index('ordre_defaut');
-    const mode = IDBKeyRange.bound(['dossiers_transit', 0], ['dossiers_transit', 0, []]);
-    try {
-      return {
-        countMs: await timed(() => answer(records().count())),
-        firstRowsMs: await timed(async () => {
-          const index = byDefaultOrder() as IDBIndex & {
-            getAllRecords?: (options: object) => IDBRequest<unknown[]>;
-          };
-          if (index.getAllRecords) {
-            await answer(index.getAllRecords({ query: mode, count: 50, direction: 'prev' }));
-            return;
-          }
-          const cursor = index.openCursor(mode, 'prev');
-          let seen = 0;
-          await new Promise<void>((resolve, reject) => {
-            cursor.onerror = () => reject(cursor.error);
-            cursor.onsuccess = () => {
-              seen += 1;
-              if (!cursor.result || seen >= 50) resolve();
-              else cursor.result.continue();
-            };
-          });
-        }),
-        wholeTableMs: await timed(() => answer(records().getAll())),
-        chunkedTableMs: await timed(async () => {
-          const store = records();
-          let range: IDBKeyRange | null = null;
-          for (;;) {
-            const chunk = (await answer(store.getAll(range, 10_000))) as { id: string }[];
-            if (chunk.length < 10_000) return;
-            range = IDBKeyRange.lowerBound(chunk[chunk.length - 1]!.id, true);
-          }
-        }),
+      const answer = <T>(request: IDBRequest<T>) =>
+        new Promise<T>((resolve, reject) => {
+          request.onsuccess = () => resolve(request.result);
+          request.onerror = () => reject(request.error);
+        });
+      const timed = async (work: () => Promise<unknown>) => {
+        const start = performance.now();
+        await work();
+        return performance.now() - start;
       };
-    } finally {
-      db.close();
-    }
-  }, DATABASE);
+      const records = () => db.transaction('dossiers_transit', 'readonly').objectStore('dossiers_transit');
+      const byDefaultOrder = () =>
+        db.transaction('ordre_listes', 'readonly').objectStore('ordre_listes').index('ordre_defaut');
+      const mode = IDBKeyRange.bound(['dossiers_transit', 0], ['dossiers_transit', 0, []]);
+      const chunked = async (size: number) => {
+        const store = records();
+        let range: IDBKeyRange | null = null;
+        for (;;) {
+          const chunk = (await answer(store.getAll(range, size))) as { id: string }[];
+          if (chunk.length < size) return;
+          range = IDBKeyRange.lowerBound(chunk[chunk.length - 1]!.id, true);
+        }
+      };
+      const pipelined = async (size: number) => {
+        const tx = db.transaction(['dossiers_transit', 'ordre_listes'], 'readonly');
+        const starts: IDBValidKey[] = [];
+        await new Promise<void>((resolve, reject) => {
+          const cursor = tx
+            .objectStore('ordre_listes')
+            .openKeyCursor(IDBKeyRange.bound(['dossiers_transit'], ['dossiers_transit', []]));
+          cursor.onerror = () => reject(cursor.error);
+          let first = true;
+          cursor.onsuccess = () => {
+            if (!cursor.result) return resolve();
+            if (!first) starts.push((cursor.result.key as IDBValidKey[])[1]!);
+            first = false;
+            cursor.result.advance(size);
+          };
+        });
+        const store = tx.objectStore('dossiers_transit');
+        const ranges = [null, ...starts].map((start, index) => {
+          const end = starts[index];
+          if (start === null) return end === undefined ? null : IDBKeyRange.upperBound(end, true);
+          return end === undefined
+            ? IDBKeyRange.lowerBound(start)
+            : IDBKeyRange.bound(start, end, false, true);
+        });
+        await Promise.all(ranges.map((range) => answer(store.getAll(range))));
+      };
+      const everyChunkSize = async () => {
+        const times: number[] = [];
+        for (const size of chunkSizes) times.push(await timed(() => chunked(size)));
+        return times;
+      };
+      try {
+        return {
+          countMs: await timed(() => answer(records().count())),
+          firstRowsMs: await timed(async () => {
+            const index = byDefaultOrder() as IDBIndex & {
+              getAllRecords?: (options: object) => IDBRequest<unknown[]>;
+            };
+            if (index.getAllRecords) {
+              await answer(index.getAllRecords({ query: mode, count: 50, direction: 'prev' }));
+              return;
+            }
+            const cursor = index.openCursor(mode, 'prev');
+            let seen = 0;
+            await new Promise<void>((resolve, reject) => {
+              cursor.onerror = () => reject(cursor.error);
+              cursor.onsuccess = () => {
+                seen += 1;
+                if (!cursor.result || seen >= 50) resolve();
+                else cursor.result.continue();
+              };
+            });
+          }),
+          keysMs: await timed(() => answer(records().getAllKeys())),
+          wholeTableMs: await timed(() => answer(records().getAll())),
+          chunkedTableMs: await everyChunkSize(),
+          pipelinedTableMs: await timed(() => pipelined(10_000)),
+        };
+      } finally {
+        db.close();
+      }
+    },
+    [DATABASE, FLOOR_CHUNKS] as const,
+  );
 }
 
 /** From the key press to the frame painted after the list has been recomputed. */
@@ -358,8 +458,9 @@ async function oneRun(page: Page, total: number): Promise<RunFigures> {
     throw new Error(`search left ${await count.textContent()}, expected ${expected}`);
   }
   if ((await rows.count()) === 0) throw new Error('no row shown after the search');
+  const heapSearched = await heapMb(page);
   await search.fill('');
-  return { load, ...opening, heapMb: heap, keystrokeMs };
+  return { load, ...opening, heapMb: heap, heapSearchedMb: heapSearched, keystrokeMs };
 }
 
 function verdict(values: readonly number[], target: number | undefined, unit = ''): string {
@@ -396,6 +497,12 @@ function sizeRows(total: number, runs: readonly RunFigures[]): string[] {
       ' MB',
     ),
     row(
+      '— after the search, its texts in memory too (MB)',
+      runs.map((r) => r.heapSearchedMb),
+      target.heap,
+      ' MB',
+    ),
+    row(
       `Keystroke until the updated list is painted (all ${keystrokes.length}, ms)`,
       keystrokes,
       target.keystroke,
@@ -411,6 +518,7 @@ function sizeRows(total: number, runs: readonly RunFigures[]): string[] {
 interface SizeFigures {
   runs: readonly RunFigures[];
   breakdown: Breakdown;
+  search: Spent & { keystrokeMs: number[] };
   floor: Floor;
   /** One-minute load average when the profile and the floor were taken. */
   load: number;
@@ -419,29 +527,28 @@ interface SizeFigures {
 function profileRows(bySize: ReadonlyMap<number, SizeFigures>): string[] {
   const ms = (value: number) => formatMs(value);
   return [
-    '| Records | Load | First rows | Final | Script | Browser work | GC | Idle |',
-    '| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |',
-    ...[...bySize.entries()]
-      .map(([total, { breakdown: b, load }]) =>
-        [
-          total.toLocaleString('en-US'),
-          load.toFixed(1),
-          ms(b.openMs),
-          ms(b.finalMs),
-          ms(b.scriptMs),
-          ms(b.browserMs),
-          ms(b.gcMs),
-          ms(b.idleMs),
-        ].join(' | '),
-      )
-      .map((row) => `| ${row} |`),
+    '| Records | Load | Work | Timed | Script | Browser work | GC | Idle |',
+    '| ---: | ---: | --- | ---: | ---: | ---: | ---: | ---: |',
+    ...[...bySize.entries()].flatMap(([total, { breakdown: b, search, load }]) => {
+      const spent = (figures: Spent) =>
+        [ms(figures.scriptMs), ms(figures.browserMs), ms(figures.gcMs), ms(figures.idleMs)].join(' | ');
+      const size = total.toLocaleString('en-US');
+      const keys = search.keystrokeMs.reduce((sum, value) => sum + value, 0);
+      return [
+        `| ${size} | ${load.toFixed(1)} | Opening: first rows, final | ${ms(b.openMs)}, ${ms(b.finalMs)} | ${spent(b)} |`,
+        `| ${size} | ${load.toFixed(1)} | Search: ${search.keystrokeMs.length} keystrokes | ${ms(keys)} | ${spent(search)} |`,
+      ];
+    }),
     '',
-    '| Records | Load | `count()` | First 50 by the default-order index | Whole table, one `getAll` | Whole table, chunks of 10,000 |',
-    '| ---: | ---: | ---: | ---: | ---: | ---: |',
+    '| Records | Load | `count()` | First 50 by the default-order index | Every key, one `getAllKeys` | Whole table, one `getAll` | ' +
+      FLOOR_CHUNKS.map((size) => `Whole table, chunks of ${size.toLocaleString('en-US')}`).join(' | ') +
+      ' | Whole table, chunks of 10,000 asked for at once |',
+    `| ---: | ---: | ---: | ---: | ---: | ---: | ${FLOOR_CHUNKS.map(() => '---:').join(' | ')} | ---: |`,
     ...[...bySize.entries()].map(
       ([total, { floor: f, load }]) =>
         `| ${total.toLocaleString('en-US')} | ${load.toFixed(1)} | ${ms(f.countMs)} | ${ms(f.firstRowsMs)} | ` +
-        `${ms(f.wholeTableMs)} | ${ms(f.chunkedTableMs)} |`,
+        `${ms(f.keysMs)} | ${ms(f.wholeTableMs)} | ${f.chunkedTableMs.map(ms).join(' | ')} | ` +
+        `${ms(f.pipelinedTableMs)} |`,
     ),
   ];
 }
@@ -463,7 +570,7 @@ function section(bySize: ReadonlyMap<number, SizeFigures>, chromiumVersion: stri
       'first table row and the frame painted after it, then for the count line of the whole table and ' +
       'KPI cards that no longer wait, and the frame after them; long tasks come from the Long Tasks API ' +
       'between the click and that frame. The heap is `performance.memory.usedJSHeapSize` (precise memory ' +
-      'info) after `gc()`. Then "' +
+      'info) after `gc()`, taken once the list is final and again after the search. Then "' +
       SEARCH +
       '" is typed key by key; each keystroke is timed from its `keydown` to the frame painted after the ' +
       'list and KPI cards were recomputed, and the run checks that the search leaves one record in ' +
@@ -477,7 +584,9 @@ function section(bySize: ReadonlyMap<number, SizeFigures>, chromiumVersion: stri
     'After the timed runs, one more opening under the sampling profiler (its figures run slower than ' +
       "the timed ones): the main thread's time in milliseconds, from the click to the final frame, " +
       "split into the application's script, native work (IndexedDB results turned into objects, DOM, " +
-      'style, layout, paint), garbage collection, and idle time (the store works in another process). ' +
+      'style, layout, paint), garbage collection, and idle time (the store works in another process); ' +
+      'then, two seconds after that opening, the search text typed under the profiler (the sum of its ' +
+      'keystrokes, and the main thread from the first key to the last frame). ' +
       'Then the floor, measured in the same page on the same table: what the store alone takes to ' +
       'count, to give the first rows and to give the whole table.',
     '',
@@ -522,18 +631,21 @@ async function main(): Promise<void> {
         console.log(
           `${total} records, run ${run}/${runCount} (load ${figures.load.toFixed(1)}): first rows ` +
             `${formatMs(figures.openMs)} ms, final ${formatMs(figures.finalMs)} ms, longest task ` +
-            `${formatMs(figures.longestTaskMs)} ms, heap ${figures.heapMb.toFixed(0)} MB, keystrokes ` +
+            `${formatMs(figures.longestTaskMs)} ms, heap ${figures.heapMb.toFixed(0)} MB ` +
+            `(${figures.heapSearchedMb.toFixed(0)} MB searched), keystrokes ` +
             figures.keystrokeMs.map((ms) => formatMs(ms)).join(' / ') +
             ' ms',
         );
       }
       const load = loadavg()[0] ?? 0;
       const breakdown = await profileOpening(page, total);
+      const search = await profileSearch(page, total);
       const floor = await measureFloor(page);
       console.log(
-        `${total} records, profile (load ${load.toFixed(1)}): ${JSON.stringify(breakdown)}, floor ${JSON.stringify(floor)}`,
+        `${total} records, profile (load ${load.toFixed(1)}): ${JSON.stringify(breakdown)}, ` +
+          `search ${JSON.stringify(search)}, floor ${JSON.stringify(floor)}`,
       );
-      bySize.set(total, { runs, breakdown, floor, load });
+      bySize.set(total, { runs, breakdown, search, floor, load });
     }
     const text = section(bySize, browser.version(), runCount);
     writeSection(values.output, text, MARKERS);
