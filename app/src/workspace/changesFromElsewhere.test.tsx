@@ -1,34 +1,16 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
-import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { findModule } from '../catalogue';
-import { announceOutsideWrites, localStore, readRecord, saveRecord, writeRecordsAsIs } from '../store';
-import { defaultListMemory, listMemory } from './data/listMemory';
-import { EspaceModule } from './EspaceModule';
+import { announceOutsideWrites, localStore, readRecord, saveRecord } from '../store';
 import { sampleRecords } from './testing';
-import type { ConflitLocal, EspaceModuleProps } from './types';
+import { mountModuleOne, resetModuleOneOnSamples } from './testingModule';
+import type { ConflitLocal } from './types';
 
 // Records written while the module is open, by someone other than its user: a collaborator's change
 // applied by the owner's sharing cycle.
 
 const TABLE = 'dossiers_transit';
-
-function mount(overrides: Partial<EspaceModuleProps> = {}) {
-  const props: EspaceModuleProps = {
-    config: findModule('module1'),
-    utilisateur: 'gerant',
-    role: 'proprietaire',
-    devise: 'FCFA',
-    structure: {},
-    modeFormation: false,
-    onDonneesModifiees: vi.fn(),
-    onDirtyChange: vi.fn(),
-    onVueChange: vi.fn(),
-    ...overrides,
-  };
-  return { props, ...render(<EspaceModule {...props} />) };
-}
 
 const table = () => screen.getByTestId('liste-module1');
 const bodyRows = () => table().querySelectorAll('tbody tr[data-ligne]');
@@ -44,19 +26,13 @@ async function collaboratorSaves(values: Record<string, unknown>) {
 
 configure({ asyncUtilTimeout: 10_000 });
 
-beforeEach(async () => {
-  window.scrollTo = vi.fn() as unknown as typeof window.scrollTo;
-  localStorage.clear();
-  listMemory.write('module1', defaultListMemory(findModule('module1')));
-  const store = await localStore();
-  await writeRecordsAsIs(store, TABLE, sampleRecords('module1'), { replaceAll: true });
-});
+beforeEach(resetModuleOneOnSamples);
 
 afterEach(cleanup);
 
 describe("a collaborator's change while the module is open", () => {
   it('shows in the open list in place, the search kept and no loading card', async () => {
-    const { props } = mount();
+    const { props } = mountModuleOne();
     await waitFor(() => expect(bodyRows()).toHaveLength(3));
     fireEvent.change(screen.getByTestId('recherche-module1'), { target: { value: 'KTX' } });
     const before = bodyRows().length;
@@ -76,7 +52,7 @@ describe("a collaborator's change while the module is open", () => {
 
   it('leaves an open form as typed; saving it over the newer version writes nothing and hands both over', async () => {
     const onConflitLocal = vi.fn<(conflit: ConflitLocal) => void>();
-    mount({ onConflitLocal });
+    mountModuleOne({ onConflitLocal });
     await waitFor(() => expect(bodyRows()).toHaveLength(3));
     fireEvent.click(within(table()).getAllByText('Ouvrir')[0]!);
     const opened = screen.getByTestId('fiche-module1').textContent ?? '';

@@ -1,13 +1,10 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
-import { cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { findModule } from '../../catalogue';
 import type { FichierARemettre } from '../../platform/fileHandOff';
-import { localStore, readTable, writeRecordsAsIs } from '../../store';
-import { defaultListMemory, listMemory } from '../data/listMemory';
-import { EspaceModule } from '../EspaceModule';
-import { sampleRecords } from '../testing';
+import { localStore, readTable } from '../../store';
+import { mountModuleOne, resetModuleOneOnSamples } from '../testingModule';
 import type { EspaceModuleProps } from '../types';
 
 const remises = vi.hoisted(() => [] as FichierARemettre[]);
@@ -18,21 +15,8 @@ vi.mock('../../platform/fileHandOff', () => ({
   },
 }));
 
-function mount(overrides: Partial<EspaceModuleProps> = {}) {
-  const props: EspaceModuleProps = {
-    config: findModule('module1'),
-    utilisateur: 'awa',
-    role: 'proprietaire',
-    devise: 'FCFA',
-    structure: { nomOrganisme: 'Transit Océan' },
-    modeFormation: false,
-    onDonneesModifiees: vi.fn(),
-    onDirtyChange: vi.fn(),
-    onVueChange: vi.fn(),
-    ...overrides,
-  };
-  return { props, ...render(<EspaceModule {...props} />) };
-}
+const mount = (overrides: Partial<EspaceModuleProps> = {}) =>
+  mountModuleOne({ utilisateur: 'awa', structure: { nomOrganisme: 'Transit Océan' }, ...overrides });
 
 const bodyRows = () => screen.getByTestId('liste-module1').querySelectorAll('tbody tr[data-ligne]');
 const message = () => screen.getByTestId('message-info-module').querySelector('span')?.textContent;
@@ -40,12 +24,8 @@ const utf8 = (base64: string) =>
   new TextDecoder().decode(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
 
 beforeEach(async () => {
-  window.scrollTo = vi.fn() as unknown as typeof window.scrollTo;
-  localStorage.clear();
   remises.length = 0;
-  listMemory.write('module1', defaultListMemory(findModule('module1')));
-  const store = await localStore();
-  await writeRecordsAsIs(store, 'dossiers_transit', sampleRecords('module1'), { replaceAll: true });
+  await resetModuleOneOnSamples();
 });
 
 afterEach(() => {
