@@ -100,13 +100,12 @@ const dashboardBench: DashboardBench = {
     await deleteDB(databaseName(), { blocked: () => fail('database still open elsewhere') });
     const instant = new Date().toISOString();
     const local = await store();
-    await writeRecordsAsIs(
-      local,
-      'dossiers_transit',
-      Array.from({ length: count }, (_, n) =>
-        history ? pastDossier(n, count, instant) : dossier(n, instant),
-      ),
+    const dossiers = Array.from({ length: count }, (_, n) =>
+      history ? pastDossier(n, count, instant) : dossier(n, instant),
     );
+    const start = performance.now();
+    await writeRecordsAsIs(local, 'dossiers_transit', dossiers);
+    const bulkMs = performance.now() - start;
     await writeRecordsAsIs(
       local,
       factures.table,
@@ -114,6 +113,7 @@ const dashboardBench: DashboardBench = {
     );
     seeded = count;
     files = count;
+    return bulkMs;
   },
 
   async compute() {

@@ -12,9 +12,11 @@ export interface DashboardBench {
   /**
    * Empties the store and writes `count` import files and `count` invoices, as stored records. With
    * `history`, they are years of an office's work: every file has left the port but the last forty,
-   * whose free time ends around today, and every invoice is paid but the last 400.
+   * whose free time ends around today, and every invoice is paid but the last 400. Returns the
+   * milliseconds of the import files' write: one bulk write in one transaction, as a restore or a
+   * package import makes.
    */
-  seed(count: number, history?: boolean): Promise<void>;
+  seed(count: number, history?: boolean): Promise<number>;
   /** Counts and warnings worked out from tables already in memory, as read by the store. */
   compute(): Promise<DashboardMeasure>;
   /** The whole refresh as the dashboard makes it from the store. */

@@ -28,6 +28,9 @@ interface RunFigures {
   historyRefreshMs: number;
   historySavedMs: number;
   franchises: number;
+  /** The seeding's bulk write of the import files, at both sizes: what the counters cost writers. */
+  bulkMs: number;
+  historyBulkMs: number;
 }
 
 /** The median time of the refreshes that follow `SAVES` saves of one import file each. */
@@ -43,7 +46,7 @@ function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: st
   return inDiskProfile(async (page) => {
     await page.goto(`${url}dashboard.html`);
     await page.waitForFunction(() => window.dashboardBench !== undefined);
-    await page.evaluate((count) => window.dashboardBench!.seed(count), RECORDS);
+    const bulkMs = await page.evaluate((count) => window.dashboardBench!.seed(count), RECORDS);
     const refresh = await page.evaluate(() => window.dashboardBench!.refresh());
     const savedMs = await afterSaves(page);
     const computes: number[] = [];
@@ -53,7 +56,10 @@ function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: st
       computes.push(measure.ms);
       franchises = measure.franchises;
     }
-    await page.evaluate((count) => window.dashboardBench!.seed(count, true), HISTORY_RECORDS);
+    const historyBulkMs = await page.evaluate(
+      (count) => window.dashboardBench!.seed(count, true),
+      HISTORY_RECORDS,
+    );
     const history = await page.evaluate(() => window.dashboardBench!.refresh());
     const historySavedMs = await afterSaves(page);
     return {
@@ -63,6 +69,8 @@ function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: st
       historyRefreshMs: history.ms,
       historySavedMs,
       franchises,
+      bulkMs,
+      historyBulkMs,
     };
   });
 }
@@ -70,6 +78,10 @@ function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: st
 function row(label: string, values: readonly number[]): string {
   const met = spreadOf(values).median <= TARGET_MS ? 'met' : 'missed';
   return `| ${label} | ${spreadCells(values)} | ≤ ${TARGET_MS}: ${met} |`;
+}
+
+function untargetedRow(label: string, values: readonly number[]): string {
+  return `| ${label} | ${spreadCells(values)} | — |`;
 }
 
 function section(runs: readonly RunFigures[], conditions: Conditions): string {
@@ -104,18 +116,28 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
       `Refresh after a save, over ${history} of each (median of ${SAVES} per run)`,
       runs.map((run) => run.historySavedMs),
     ),
+    untargetedRow(
+      `Bulk write of ${records} import files, one transaction (seeding)`,
+      runs.map((run) => run.bulkMs),
+    ),
+    untargetedRow(
+      `Bulk write of ${history} import files, one transaction (seeding)`,
+      runs.map((run) => run.historyBulkMs),
+    ),
     '',
     `The store holds ${records} import files (free time ending from 40 days ago to 40 days ahead, a ` +
       `quarter cleared; ${listed.toLocaleString('en-US')} listed) and ${records} invoices of 400 ` +
       'clients, two in three with a balance due. The first line is the warnings worked out from whole ' +
-      'tables already in memory. A refresh is what the dashboard waits for: one index count of the ' +
-      'side data per table, and the side entries of the only files and invoices the warnings may list, ' +
-      'which carry the fields the cards show, so no record is read. The first refresh of the window ' +
-      'also checks, once per table, that the side data holds as many entries as the table holds ' +
-      'records; the refresh after a save is the one the home screen makes after each save (one import ' +
-      'file saved as the form saves it, its free time ending tomorrow). The last two lines are after ten ' +
-      `years of work: ${history} files, all cleared but the last forty (free time ending around today), ` +
-      `and ${history} invoices, all paid but the last 400. Reproduce with \`make bench\` or ` +
+      'tables already in memory. A refresh is what the dashboard waits for: the counters kept per ' +
+      'table in the write transactions (one small entry each), and the side entries of the only files ' +
+      'and invoices the warnings may list, which carry the fields the cards show, so no record is read. ' +
+      'The first refresh of the window also checks, once per table, that the counters add up to the ' +
+      "table's own record count; the refresh after a save is the one the home screen makes after each " +
+      'save (one import file saved as the form saves it, its free time ending tomorrow). The fourth ' +
+      `and fifth lines are after ten years of work: ${history} files, all cleared but the last forty ` +
+      `(free time ending around today), and ${history} invoices, all paid but the last 400. The bulk writes are the seeding's import ` +
+      'files written as a restore or a package import writes them (records, side entries and counters ' +
+      `in one transaction): what keeping the counts costs writers. Reproduce with \`make bench\` or ` +
       '`scripts/bench.d/dashboard.sh` (`BENCH_RUNS` sets the number of runs).',
     MARKERS.end,
   ].join('\n');

@@ -11,7 +11,7 @@ import {
 import { readJournal } from './journal/journal';
 import { readTombstones } from './records/tombstones';
 import { UnknownTableError } from './schema';
-import { listSideData, openFreshStore } from './testing';
+import { counterData, listSideData, openFreshStore } from './testing';
 import type { StoredRecord } from './types';
 
 const asIs = (id: string, version: number): StoredRecord => ({
@@ -68,14 +68,20 @@ describe('plain access', () => {
       vi.restoreAllMocks();
     });
 
-    // Requests to the record table and the side data alternate: record a, side a, record b, side b.
+    // Puts to the record table and the side data alternate: record a, side a, record b, side b; the
+    // table's counters are written once those are done.
     it.each([
-      ['the first request, reported through the abort of the later ones', 1],
-      ['the last request itself', 4],
-    ])('rejects with the refusal of %s and changes nothing', async (_label, refused) => {
+      ['the first request, reported through the abort of the later ones', 1, 4],
+      ['the last side entry', 4, 4],
+      ["the counters' write", 5, 5],
+    ])('rejects with the refusal of %s and changes nothing', async (_label, refused, made) => {
       const store = await openFreshStore();
       await writeRecordsAsIs(store, 'caisse_transit', [asIs('a', 1), asIs('b', 1)]);
-      const before = { records: await readTable(store, 'caisse_transit'), side: await listSideData(store) };
+      const before = {
+        records: await readTable(store, 'caisse_transit'),
+        side: await listSideData(store),
+        counters: await counterData(store),
+      };
       const put = IDBObjectStore.prototype.put;
       let requests = 0;
       vi.spyOn(IDBObjectStore.prototype, 'put').mockImplementation(function (this: IDBObjectStore, ...args) {
@@ -89,9 +95,10 @@ describe('plain access', () => {
       ).rejects.toMatchObject({ name: 'ConstraintError' });
 
       vi.restoreAllMocks();
-      expect(requests).toBe(4);
+      expect(requests).toBe(made);
       expect(await readTable(store, 'caisse_transit')).toEqual(before.records);
       expect(await listSideData(store)).toEqual(before.side);
+      expect(await counterData(store)).toEqual(before.counters);
     });
   });
 });

@@ -7,8 +7,9 @@ import type { Clock } from '../platform/instant';
 import { randomBytes } from '../platform/random';
 import type { RandomSource } from '../platform/random';
 import { noteCommittedWrite } from './changeMarker';
+import { COUNTER_STORE, COUNTER_STORE_LAYOUT } from './lists/counters';
 import { LIST_STORE, LIST_STORE_LAYOUT, WARNING_INDEX } from './lists/listEntries';
-import { rebuildListEntriesIn } from './lists/tableWrites';
+import { fillCountersIn, rebuildListEntriesIn } from './lists/tableWrites';
 import { WARNING_TABLES } from './lists/warningKeys';
 import { DATABASE_VERSION, databaseName, isModuleTable, storeLayouts } from './schema';
 
@@ -23,12 +24,16 @@ export interface OpenOptions {
   random?: RandomSource;
 }
 
+/** The side data's count index up to version 4, replaced by the counters. */
+const OLD_COUNT_INDEX = 'comptage';
+
 export type WriteTransaction = IDBPTransaction<unknown, string[], 'readwrite' | 'versionchange'>;
 
 /**
  * Version 1 holds the records; version 2 adds the lists' side data beside them, version 3 the warning
- * keys within it and version 4 the fields the warning cards show, each built from the records already
- * stored, inside the upgrade itself so that no window ever sees one without the other.
+ * keys within it, version 4 the fields the warning cards show and version 5 the tables' counters (in
+ * place of the side data's count index). Each is built from the records already stored, inside the
+ * upgrade itself, so that no window ever sees one without the other.
  */
 async function upgrade(database: IDBPDatabase, oldVersion: number, tx: WriteTransaction): Promise<void> {
   if (oldVersion < 1) {
@@ -40,18 +45,25 @@ async function upgrade(database: IDBPDatabase, oldVersion: number, tx: WriteTran
   if (oldVersion < 2) {
     const side = database.createObjectStore(LIST_STORE, { keyPath: [...LIST_STORE_LAYOUT.keyPath] });
     for (const index of LIST_STORE_LAYOUT.indexes) side.createIndex(index.name, [...index.keyPath]);
-  } else if (oldVersion < 3) {
+  } else {
     const side = (tx as IDBPTransaction<unknown, string[], 'versionchange'>).objectStore(LIST_STORE);
-    for (const index of LIST_STORE_LAYOUT.indexes) {
-      if (index.name === WARNING_INDEX) side.createIndex(index.name, [...index.keyPath]);
+    if (oldVersion < 3) {
+      for (const index of LIST_STORE_LAYOUT.indexes) {
+        if (index.name === WARNING_INDEX) side.createIndex(index.name, [...index.keyPath]);
+      }
     }
+    if (side.indexNames.contains(OLD_COUNT_INDEX)) side.deleteIndex(OLD_COUNT_INDEX);
   }
-  if (oldVersion >= 1 && oldVersion < 3) {
-    for (const layout of storeLayouts()) {
-      if (isModuleTable(layout.name)) await rebuildListEntriesIn(tx, layout.name);
-    }
-  } else if (oldVersion === 3) {
-    for (const table of WARNING_TABLES) await rebuildListEntriesIn(tx, table);
+  if (oldVersion < 5) database.createObjectStore(COUNTER_STORE, { keyPath: COUNTER_STORE_LAYOUT.keyPath });
+  if (oldVersion < 1) return;
+
+  const moduleTables = storeLayouts()
+    .map((layout) => layout.name)
+    .filter(isModuleTable);
+  const rebuilt: readonly string[] = oldVersion < 3 ? moduleTables : oldVersion === 3 ? WARNING_TABLES : [];
+  for (const table of rebuilt) await rebuildListEntriesIn(tx, table);
+  if (oldVersion < 5) {
+    for (const table of moduleTables) if (!rebuilt.includes(table)) await fillCountersIn(tx, table);
   }
 }
 
@@ -83,10 +95,11 @@ export function localStore(): Promise<LocalStore> {
   return shared;
 }
 
-/** A transaction over a module table also covers the lists' side data, which changes with it. */
+/** A transaction over a module table also covers the lists' side data and counters, which change with it. */
 export function withListData(storeNames: readonly string[]): string[] {
   const names = [...storeNames];
-  if (names.some(isModuleTable) && !names.includes(LIST_STORE)) names.push(LIST_STORE);
+  if (!names.some(isModuleTable)) return names;
+  for (const side of [LIST_STORE, COUNTER_STORE]) if (!names.includes(side)) names.push(side);
   return names;
 }
 

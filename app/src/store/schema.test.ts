@@ -81,11 +81,13 @@ describe('schema', () => {
     },
   };
 
-  it('creates version 4 of korvel_com_korvel_quaivex with exactly the expected stores, keys and indexes', async () => {
+  it('creates version 5 of korvel_com_korvel_quaivex with exactly the expected stores, keys and indexes', async () => {
     const { db } = await openFreshStore();
     expect(db.name).toBe('korvel_com_korvel_quaivex');
-    expect(db.version).toBe(4);
-    expect([...db.objectStoreNames].sort()).toEqual([...Object.keys(expected), 'ordre_listes'].sort());
+    expect(db.version).toBe(5);
+    expect([...db.objectStoreNames].sort()).toEqual(
+      [...Object.keys(expected), 'ordre_listes', 'compteurs_listes'].sort(),
+    );
 
     const tx = db.transaction([...db.objectStoreNames], 'readonly');
     const side = tx.objectStore('ordre_listes');
@@ -93,9 +95,10 @@ describe('schema', () => {
     expect(Object.fromEntries([...side.indexNames].map((name) => [name, side.index(name).keyPath]))).toEqual({
       ordre_base: ['table', 'formation', 'modifie', 'id'],
       ordre_defaut: ['table', 'formation', 'tri', 'modifie', 'id'],
-      comptage: ['table', 'formation', 'exemple'],
       alertes: ['table', 'formation', 'alerte'],
     });
+    const counters = tx.objectStore('compteurs_listes');
+    expect([counters.keyPath, [...counters.indexNames]]).toEqual(['table', []]);
     for (const [name, { key, indexes }] of Object.entries(expected)) {
       const objectStore = tx.objectStore(name);
       expect(objectStore.keyPath, name).toBe(key);

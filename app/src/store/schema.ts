@@ -1,10 +1,11 @@
 // The database layout: fixed stores for accounts, settings, journal, markers and training, and one
-// table per catalogue module. Versions 2 to 4 add the lists' side data (lists/listEntries.ts) beside them.
+// table per catalogue module. Versions 2 to 5 add the lists' side data (lists/listEntries.ts) and the
+// tables' counters (lists/counters.ts) beside them.
 
 import { application, catalogue, moduleTableIndexes, MODULE_TABLE_KEY } from '../catalogue';
 import type { ModuleDefinition } from '../catalogue';
 
-export const DATABASE_VERSION = 4;
+export const DATABASE_VERSION = 5;
 
 export const STORES = {
   comptes: 'comptes',

@@ -8,6 +8,8 @@ import { catalogue } from '../catalogue';
 import { readTable } from './access';
 import { openLocalStore } from './database';
 import type { LocalStore, OpenOptions } from './database';
+import { COUNTER_STORE, emptyCounts } from './lists/counters';
+import type { CounterEntry, FlagCounts } from './lists/counters';
 import { LIST_STORE, listEntryOf } from './lists/listEntries';
 import type { ListEntry } from './lists/listEntries';
 
@@ -33,4 +35,23 @@ export async function listSideData(
   const actual = (await store.db.getAll(LIST_STORE)) as ListEntry[];
   const order = (a: ListEntry, b: ListEntry) => indexedDB.cmp([a.table, a.id], [b.table, b.id]);
   return { expected: expected.sort(order), actual };
+}
+
+/** Each table's counters as stored, and as a plain count of its records says they should be. */
+export async function counterData(
+  store: LocalStore,
+): Promise<{ expected: Record<string, FlagCounts>; actual: Record<string, FlagCounts> }> {
+  const expected: Record<string, FlagCounts> = {};
+  const actual: Record<string, FlagCounts> = {};
+  for (const { table } of catalogue) {
+    const counts = emptyCounts();
+    for (const record of await readTable(store, table)) {
+      counts[record.est_formation === true ? 1 : 0][record.est_exemple === true ? 1 : 0] += 1;
+    }
+    expected[table] = counts;
+    const stored = (await store.db.get(COUNTER_STORE, table)) as CounterEntry | undefined;
+    // A table never written has no counters yet, which reads as nothing counted.
+    actual[table] = stored?.nombres ?? emptyCounts();
+  }
+  return { expected, actual };
 }

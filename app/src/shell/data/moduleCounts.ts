@@ -1,7 +1,7 @@
 // Records of each module, training records left out: the figures of the dashboard and its buttons, and
 // the rows its warnings are worked out from, so that both always speak of the same records. Both come
-// from the store's side data (index counts, and the card fields of the only records the warnings may
-// list) instead of reading any record.
+// from the store's side data (the tables' counters, and the card fields of the only records the warnings
+// may list) instead of reading any record.
 
 import type { ModuleDefinition } from '../../catalogue';
 import { DOSSIERS_TABLE, FACTURES_TABLE, countModuleRecords, readWarningRows } from '../../store';
@@ -21,7 +21,7 @@ export interface DashboardFigures {
   readonly alertes: DashboardAlerts;
 }
 
-/** The same rule as the counts' side data: only a training flag exactly on leaves a record out. */
+/** The same rule as the tables' counters: only a training flag exactly on leaves a record out. */
 export function isCounted(record: { est_formation?: unknown }): boolean {
   return record.est_formation !== true;
 }

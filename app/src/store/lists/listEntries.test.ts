@@ -10,12 +10,11 @@ import { deleteRecords, saveRecord } from '../records/recordWrites';
 import { clearSamples, loadSamples } from '../records/samples';
 import { applyTombstones } from '../records/tombstones';
 import { databaseName, storeLayouts } from '../schema';
-import { listSideData, manualClock, openFreshStore } from '../testing';
+import { counterData, listSideData, manualClock, openFreshStore } from '../testing';
 import type { StoredRecord } from '../types';
+import { COUNTER_STORE } from './counters';
 import {
   LIST_STORE,
-  LIST_STORE_LAYOUT,
-  WARNING_INDEX,
   listEntryOf,
   moduleOfTable,
   tableRange,
@@ -38,6 +37,8 @@ const stored = (id: string, values: Record<string, unknown> = {}): StoredRecord 
 async function expectExactSideData(store: LocalStore): Promise<void> {
   const { expected, actual } = await listSideData(store);
   expect(actual).toEqual(expected);
+  const counters = await counterData(store);
+  expect(counters.actual).toEqual(counters.expected);
 }
 
 type WritePath = [string, (store: LocalStore) => Promise<unknown>];
@@ -73,6 +74,10 @@ const writePaths: WritePath[] = [
   ],
   ['delete records', (s) => deleteRecords(s, 'dossiers_transit', ['d1', 'absent'], 'awa')],
   [
+    'delete records of both modes and a sample, one named twice',
+    (s) => deleteRecords(s, 'dossiers_transit', ['d3', 'ex-module1-1', 'd2', 'd3'], 'awa'),
+  ],
+  [
     'apply tombstones',
     (s) =>
       applyTombstones(
@@ -87,6 +92,16 @@ const writePaths: WritePath[] = [
   ['load samples', (s) => loadSamples(s, 'awa')],
   ['clear samples', (s) => clearSamples(s, 'awa')],
   ['write records as they are', (s) => writeRecordsAsIs(s, 'repertoire_transit', [stored('r9')])],
+  [
+    'write records as they are, flags changed and one identifier twice',
+    (s) =>
+      writeRecordsAsIs(s, 'dossiers_transit', [
+        stored('d1', { est_exemple: false }),
+        stored('d3', { est_formation: false, est_exemple: true }),
+        stored('n2', { est_exemple: true }),
+        stored('n2', { est_formation: true }),
+      ]),
+  ],
   [
     'write records as they are, replacing the table',
     (s) =>
@@ -173,7 +188,7 @@ describe('side data of the lists', () => {
   });
 });
 
-describe('counts from the side data', () => {
+describe('counts from the counters', () => {
   it('counts each table without its training records, exactly as a filter of the table would', async () => {
     const store = await mixedStore();
     const counts = await countModuleRecords(store, TABLES);
@@ -185,23 +200,39 @@ describe('counts from the side data', () => {
     expect(counts.caisse_transit).toBe(5);
   });
 
-  it('repairs a table whose records were written without the store', async () => {
+  it.each([
+    ['records put without the store', 'repertoire_transit', undefined],
+    ['lost counters', 'dossiers_transit', undefined],
+    ['damaged counters', 'caisse_transit', { table: 'caisse_transit', nombres: [[-1, 7], 'x'] }],
+    ['counters too high', 'factures_transit', { table: 'factures_transit', nombres: [[99, 0], [0, 0]] }],
+  ])('repairs a table with %s, side entries included', async (_case, table, counters) => {
     const store = await mixedStore();
-    await inTransaction(store, ['repertoire_transit'], async (tx) => {
-      await tx.objectStore('repertoire_transit').put(stored('raw'));
-      await tx.objectStore(LIST_STORE).delete(tableRange('dossiers_transit'));
+    await inTransaction(store, [table], async (tx) => {
+      if (table === 'repertoire_transit') await tx.objectStore(table).put(stored('raw'));
+      else if (counters) await tx.objectStore(COUNTER_STORE).put(counters);
+      else await tx.objectStore(COUNTER_STORE).delete(table);
+      await tx.objectStore(LIST_STORE).delete(tableRange(table));
     });
-    expect(await countModuleRecords(store, TABLES)).toMatchObject({
-      repertoire_transit: 4,
-      dossiers_transit: 5,
-    });
+    const counts = await countModuleRecords(store, TABLES);
+    for (const name of TABLES) {
+      const records = await readTable(store, name);
+      expect(counts[name], name).toBe(records.filter((record) => record.est_formation !== true).length);
+    }
     await expectExactSideData(store);
   });
 });
 
 describe('upgrade of an older database', () => {
-  it.each([1, 2, 3])(
-    'from version %i builds the side data of the records already stored',
+  // The side data's indexes as each older version laid them out.
+  const OLD_INDEXES: Record<string, string[]> = {
+    ordre_base: ['table', 'formation', 'modifie', 'id'],
+    ordre_defaut: ['table', 'formation', 'tri', 'modifie', 'id'],
+    comptage: ['table', 'formation', 'exemple'],
+    alertes: ['table', 'formation', 'alerte'],
+  };
+
+  it.each([1, 2, 3, 4])(
+    'from version %i builds the side data and counters of the records already stored',
     async (version) => {
       globalThis.indexedDB = new IDBFactory();
       const old = await openDB(databaseName(), version, {
@@ -211,11 +242,10 @@ describe('upgrade of an older database', () => {
             for (const field of layout.indexes) objectStore.createIndex(field, field);
           }
           if (version >= 2) {
-            // The side data as version 2 kept it had no warning keys.
+            // Version 2 kept no warning keys.
             const side = database.createObjectStore(LIST_STORE, { keyPath: ['table', 'id'] });
-            for (const index of LIST_STORE_LAYOUT.indexes) {
-              if (version === 3 || index.name !== WARNING_INDEX)
-                side.createIndex(index.name, [...index.keyPath]);
+            for (const [name, keyPath] of Object.entries(OLD_INDEXES)) {
+              if (version >= 3 || name !== 'alertes') side.createIndex(name, keyPath);
             }
           }
         },
@@ -223,6 +253,7 @@ describe('upgrade of an older database', () => {
       const records: [string, StoredRecord][] = [
         ['dossiers_transit', stored('d1', { date_arrivee: '01/02/2026', date_franchise: '03/02/2026' })],
         ['dossiers_transit', stored('d2', { est_formation: true })],
+        ['dossiers_transit', stored('d3', { est_exemple: true })],
         ['caisse_transit', stored('c1')],
         ['factures_transit', stored('f1', { reste_a_payer: 500, nom_client: ' Zoé ' })],
         ['factures_transit', stored('f2', { reste_a_payer: 0 })],
@@ -234,7 +265,7 @@ describe('upgrade of an older database', () => {
           const entry: { -readonly [K in keyof ListEntry]?: ListEntry[K] } = {
             ...listEntryOf(moduleOfTable(table), record),
           };
-          delete entry.carte;
+          if (version <= 3) delete entry.carte;
           if (version === 2) delete entry.alerte;
           await old.put(LIST_STORE, entry);
         }
@@ -243,10 +274,13 @@ describe('upgrade of an older database', () => {
       old.close();
 
       const store = await openLocalStore({ clock: manualClock() });
-      expect(store.db.version).toBe(4);
+      expect(store.db.version).toBe(5);
       await expectExactSideData(store);
+      const tx = store.db.transaction(LIST_STORE, 'readonly');
+      expect([...tx.store.indexNames].sort()).toEqual(['alertes', 'ordre_base', 'ordre_defaut']);
+      await tx.done;
       expect(await countModuleRecords(store, TABLES)).toMatchObject({
-        dossiers_transit: 1,
+        dossiers_transit: 2,
         caisse_transit: 1,
       });
       expect(await readWarningRows(store, 'dossiers_transit', '2026-12-31')).toEqual([

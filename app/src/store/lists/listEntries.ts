@@ -1,5 +1,5 @@
-// What lists need to count and order a module's records without reading its table: one small entry per
-// record in the `ordre_listes` store, beside the records and never inside them, written in the same
+// What lists need to order a module's records without reading its table: one small entry per record in
+// the `ordre_listes` store, beside the records and never inside them, written in the same
 // transactions as the records themselves. Booleans are not valid keys, so the flags are kept as 0 or 1.
 
 import { dateSortText, findModuleByTable, isAmountField, textSortBucket, valueText } from '../../catalogue';
@@ -13,8 +13,6 @@ export const LIST_STORE = 'ordre_listes';
 export const BASE_ORDER_INDEX = 'ordre_base';
 /** Ordered by flag, then the key of the module's default sort, then as the base order. */
 export const DEFAULT_ORDER_INDEX = 'ordre_defaut';
-/** Ordered by flag, then the sample flag: counts without reading anything else. */
-export const COUNT_INDEX = 'comptage';
 /** Records the dashboard's warnings may list, by their warning key; other records are not in it. */
 export const WARNING_INDEX = 'alertes';
 
@@ -24,7 +22,6 @@ export const LIST_STORE_LAYOUT = {
   indexes: [
     { name: BASE_ORDER_INDEX, keyPath: ['table', 'formation', 'modifie', 'id'] },
     { name: DEFAULT_ORDER_INDEX, keyPath: ['table', 'formation', 'tri', 'modifie', 'id'] },
-    { name: COUNT_INDEX, keyPath: ['table', 'formation', 'exemple'] },
     { name: WARNING_INDEX, keyPath: ['table', 'formation', 'alerte'] },
   ],
 } as const;

@@ -1,6 +1,6 @@
-// Counting and ordering a module's records from the side data. A table whose side entries do not match
-// its records in number (records written by a tool that bypassed the store) has them rebuilt first: the
-// list checks at each opening, the counts and warnings once per window.
+// Counting and ordering a module's records from the side data and counters. A table whose counters do
+// not match its records in number (records written by a tool that bypassed the store) has its side data
+// rebuilt first: the list checks at each opening, the counts and warnings once per window.
 
 import { unwrap, wrap } from 'idb';
 import type { IDBPIndex, IDBPObjectStore, IDBPTransaction } from 'idb';
@@ -8,8 +8,9 @@ import type { ModuleDefinition, RecordValues } from '../../catalogue';
 import { inTransaction } from '../database';
 import type { LocalStore } from '../database';
 import type { StoredRecord } from '../types';
+import { COUNTER_STORE, countsOf, modeCounts, totalCount } from './counters';
+import type { FlagCounts } from './counters';
 import {
-  COUNT_INDEX,
   DEFAULT_ORDER_INDEX,
   LIST_STORE,
   WARNING_INDEX,
@@ -17,7 +18,6 @@ import {
   flagOf,
   modeRange,
   modifiedText,
-  tableRange,
 } from './listEntries';
 import type { Flag, ListEntry } from './listEntries';
 import { rebuildListEntriesIn } from './tableWrites';
@@ -29,12 +29,14 @@ const RECORD_CHUNK = 10_000;
 /** Beyond this many entries of one default-sort key, the first rows wait for the whole table. */
 const FIRST_ROWS_LIMIT = 2_000;
 
-async function matchesRecords(tx: ReadTransaction, table: string): Promise<boolean> {
-  const [records, entries] = await Promise.all([
+/** The table's counters, when they hold as many records as the table (a store's own count is cheap). */
+async function matchingCounts(tx: ReadTransaction, table: string): Promise<FlagCounts | undefined> {
+  const [records, entry] = await Promise.all([
     tx.objectStore(table).count(),
-    tx.objectStore(LIST_STORE).count(tableRange(table)),
+    tx.objectStore(COUNTER_STORE).get(table),
   ]);
-  return records === entries;
+  const counts = countsOf(entry);
+  return totalCount(counts) === records ? counts : undefined;
 }
 
 function rebuild(store: LocalStore, table: string): Promise<void> {
@@ -42,10 +44,9 @@ function rebuild(store: LocalStore, table: string): Promise<void> {
 }
 
 /**
- * Checks of the side data already made in this window, per database and table. The check reads every
- * record key of the table, and every write of this window keeps the side data exact, so it is made
- * once per table and window rather than at every refresh: a tool that writes past the store while the
- * window is open is caught at the next start.
+ * Checks of the side data already made in this window, per database and table. Every write of this
+ * window keeps the side data exact, so the check is made once per table and window rather than at
+ * every refresh: a tool that writes past the store while the window is open is caught at the next start.
  */
 const checks = new WeakMap<object, Map<string, Promise<void>>>();
 
@@ -60,8 +61,8 @@ function checkedOnce(store: LocalStore, table: string): Promise<void> {
   if (done) return done;
   const tables = known;
   const check = (async () => {
-    const tx = store.db.transaction([table, LIST_STORE], 'readonly');
-    if (!(await matchesRecords(tx, table))) await rebuild(store, table);
+    const tx = store.db.transaction([table, COUNTER_STORE], 'readonly');
+    if (!(await matchingCounts(tx, table))) await rebuild(store, table);
   })();
   // A failed check is made again by the next reader.
   check.catch(() => tables.delete(table));
@@ -69,15 +70,17 @@ function checkedOnce(store: LocalStore, table: string): Promise<void> {
   return check;
 }
 
-/** Records of each table whose `est_formation` is not on, counted from the side data. */
+/** Records of each table whose `est_formation` is not on, from the tables' counters. */
 export async function countModuleRecords(
   store: LocalStore,
   tables: readonly string[],
 ): Promise<Record<string, number>> {
   await Promise.all(tables.map((table) => checkedOnce(store, table)));
-  const counting = store.db.transaction(LIST_STORE, 'readonly').store.index(COUNT_INDEX);
-  const counts = await Promise.all(tables.map((table) => counting.count(modeRange(table, 0))));
-  return Object.fromEntries(tables.map((table, index) => [table, counts[index] ?? 0]));
+  const counters = store.db.transaction(COUNTER_STORE, 'readonly').store;
+  const entries = await Promise.all(tables.map((table) => counters.get(table)));
+  return Object.fromEntries(
+    tables.map((table, index) => [table, modeCounts(countsOf(entries[index]), 0).total]),
+  );
 }
 
 /**
@@ -202,8 +205,8 @@ async function readHead(
 }
 
 /**
- * The first rows of the module's default sort with the counts of the mode, read from the side data
- * alone; undefined where no key of the side data follows the default sort, or where a run of equal
+ * The first rows of the module's default sort with the counts of the mode, read from the side data and
+ * counters alone; undefined where no key of the side data follows the default sort, or where a run of equal
  * keys is too long for the first rows to be known without the whole table.
  */
 export async function readListHead(
@@ -216,21 +219,17 @@ export async function readListHead(
   if (defaultOrderKind(module) === 'aucun') return undefined;
   const formation = flagOf(modeFormation);
   const table = module.table;
-  const tx = store.db.transaction([table, LIST_STORE], 'readonly');
-  if (!(await matchesRecords(tx, table))) {
+  const tx = store.db.transaction([table, LIST_STORE, COUNTER_STORE], 'readonly');
+  const counts = await matchingCounts(tx, table);
+  if (!counts) {
     if (repaired) throw new Error(`Données de liste incohérentes : ${table}`);
     await tx.done;
     await rebuild(store, table);
     return readListHead(store, module, modeFormation, firstRows, true);
   }
-  const counting = tx.objectStore(LIST_STORE).index(COUNT_INDEX);
-  const [total, exemples, runs] = await Promise.all([
-    counting.count(modeRange(table, formation)),
-    counting.count(IDBKeyRange.only([table, formation, 1])),
-    readHead(tx, module, formation, firstRows),
-  ]);
+  const runs = await readHead(tx, module, formation, firstRows);
   await tx.done;
-  return runs ? { total, exemples, runs } : undefined;
+  return runs ? { ...modeCounts(counts, formation), runs } : undefined;
 }
 
 /**
@@ -261,7 +260,7 @@ export async function readRecordsOfMode(
 /**
  * Brings records of one mode kept from an earlier reading up to date with the given changes: the
  * changed records are read again, those gone or now of the other mode are dropped. Undefined when the
- * table, the side data and the result disagree in number (a write made behind the store's back).
+ * table, the counters and the result disagree in number (a write made behind the store's back).
  */
 export async function refreshRecordsOfMode(
   store: LocalStore,
@@ -271,15 +270,15 @@ export async function refreshRecordsOfMode(
   changed: ReadonlySet<IDBValidKey>,
 ): Promise<StoredRecord[] | undefined> {
   const formation = flagOf(modeFormation);
-  const tx = store.db.transaction([table, LIST_STORE], 'readonly');
+  const tx = store.db.transaction([table, COUNTER_STORE], 'readonly');
   const records = tx.objectStore(table);
-  const [fits, count, ...found] = await Promise.all([
-    matchesRecords(tx, table),
-    tx.objectStore(LIST_STORE).index(COUNT_INDEX).count(modeRange(table, formation)),
+  const [counts, ...found] = await Promise.all([
+    matchingCounts(tx, table),
     ...[...changed].map((id) => records.get(id) as Promise<StoredRecord | undefined>),
   ]);
   await tx.done;
-  if (!fits) return undefined;
+  if (!counts) return undefined;
+  const count = modeCounts(counts, formation).total;
   const refreshed = kept.filter((record) => !changed.has(record.id));
   for (const record of found) {
     if (record && flagOf(record.est_formation) === formation) refreshed.push(record);
