@@ -129,15 +129,18 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
       `quarter cleared; ${listed.toLocaleString('en-US')} listed) and ${records} invoices of 400 ` +
       'clients, two in three with a balance due. The first line is the warnings worked out from whole ' +
       'tables already in memory. A refresh is what the dashboard waits for: the counters kept per ' +
-      'table in the write transactions (one small entry each), and the side entries of the only files ' +
-      'and invoices the warnings may list, which carry the fields the cards show, so no record is read. ' +
-      'The first refresh of the window also checks, once per table, that the counters add up to the ' +
-      "table's own record count; the refresh after a save is the one the home screen makes after each " +
-      'save (one import file saved as the form saves it, its free time ending tomorrow). The fourth ' +
-      `and fifth lines are after ten years of work: ${history} files, all cleared but the last forty ` +
-      `(free time ending around today), and ${history} invoices, all paid but the last 400. The bulk writes are the seeding's import ` +
-      'files written as a restore or a package import writes them (records, side entries and counters ' +
-      `in one transaction): what keeping the counts costs writers. Reproduce with \`make bench\` or ` +
+      'table in the write transactions (one small entry each), the side entries of the only files the ' +
+      'warnings may list, which carry the fields the cards show, and the balances due summed per ' +
+      'client in the same transactions (one entry per client), so no record is read. The first ' +
+      'refresh of the window also checks, once per table, that the counters add up to the ' +
+      "table's own record count, and that the clients' balances count every unpaid invoice; the " +
+      'refresh after a save is the one the home screen makes after each save (one import file saved ' +
+      'as the form saves it, its free time ending tomorrow). The fourth and fifth lines are after ten ' +
+      `years of work: ${history} files, all cleared but the last forty (free time ending around ` +
+      `today), and ${history} invoices, all paid but the last 400. The bulk writes are the seeding's ` +
+      'import files written as a restore or a package import writes them (records, side entries and ' +
+      'counters in one transaction): what keeping the counts costs writers. Reproduce with ' +
+      '`make bench` or ' +
       '`scripts/bench.d/dashboard.sh` (`BENCH_RUNS` sets the number of runs).',
     MARKERS.end,
   ].join('\n');

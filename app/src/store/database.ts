@@ -7,10 +7,11 @@ import type { Clock } from '../platform/instant';
 import { randomBytes } from '../platform/random';
 import type { RandomSource } from '../platform/random';
 import { noteCommittedWrite } from './changeMarker';
+import { BALANCE_STORE, BALANCE_STORE_LAYOUT } from './lists/clientBalances';
 import { COUNTER_STORE, COUNTER_STORE_LAYOUT } from './lists/counters';
 import { LIST_STORE, LIST_STORE_LAYOUT, WARNING_INDEX } from './lists/listEntries';
-import { fillCountersIn, rebuildListEntriesIn } from './lists/tableWrites';
-import { WARNING_TABLES } from './lists/warningKeys';
+import { fillBalancesIn, fillCountersIn, rebuildListEntriesIn } from './lists/tableWrites';
+import { FACTURES_TABLE, WARNING_TABLES } from './lists/warningKeys';
 import { DATABASE_VERSION, databaseName, isModuleTable, storeLayouts } from './schema';
 
 export interface LocalStore {
@@ -31,8 +32,8 @@ export type WriteTransaction = IDBPTransaction<unknown, string[], 'readwrite' | 
 
 /**
  * Version 1 holds the records; version 2 adds the lists' side data beside them, version 3 the warning
- * keys within it, version 4 the fields the warning cards show and version 5 the tables' counters (in
- * place of the side data's count index). Each is built from the records already stored, inside the
+ * keys within it, version 4 the fields the warning cards show, version 5 the tables' counters (in
+ * place of the side data's count index) and version 6 the clients' balances due. Each is built from the records already stored, inside the
  * upgrade itself, so that no window ever sees one without the other.
  */
 async function upgrade(database: IDBPDatabase, oldVersion: number, tx: WriteTransaction): Promise<void> {
@@ -55,6 +56,7 @@ async function upgrade(database: IDBPDatabase, oldVersion: number, tx: WriteTran
     if (side.indexNames.contains(OLD_COUNT_INDEX)) side.deleteIndex(OLD_COUNT_INDEX);
   }
   if (oldVersion < 5) database.createObjectStore(COUNTER_STORE, { keyPath: COUNTER_STORE_LAYOUT.keyPath });
+  if (oldVersion < 6) database.createObjectStore(BALANCE_STORE, { keyPath: BALANCE_STORE_LAYOUT.keyPath });
   if (oldVersion < 1) return;
 
   const moduleTables = storeLayouts()
@@ -65,6 +67,7 @@ async function upgrade(database: IDBPDatabase, oldVersion: number, tx: WriteTran
   if (oldVersion < 5) {
     for (const table of moduleTables) if (!rebuilt.includes(table)) await fillCountersIn(tx, table);
   }
+  if (oldVersion < 6 && !rebuilt.includes(FACTURES_TABLE)) await fillBalancesIn(tx);
 }
 
 /** Opens (and on first use creates or upgrades) the database. The application opens it once, at start-up. */
@@ -95,11 +98,14 @@ export function localStore(): Promise<LocalStore> {
   return shared;
 }
 
-/** A transaction over a module table also covers the lists' side data and counters, which change with it. */
+/**
+ * A transaction over a module table also covers the lists' side data, counters and client balances,
+ * which change with it.
+ */
 export function withListData(storeNames: readonly string[]): string[] {
   const names = [...storeNames];
   if (!names.some(isModuleTable)) return names;
-  for (const side of [LIST_STORE, COUNTER_STORE]) if (!names.includes(side)) names.push(side);
+  for (const side of [LIST_STORE, COUNTER_STORE, BALANCE_STORE]) if (!names.includes(side)) names.push(side);
   return names;
 }
 

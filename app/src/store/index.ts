@@ -17,6 +17,7 @@ export { LIST_STORE, defaultOrderKind } from './lists/listEntries';
 export {
   compareBaseOrder,
   countModuleRecords,
+  readClientRows,
   readListHead,
   readRecordsOfMode,
   readWarningRows,

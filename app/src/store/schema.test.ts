@@ -81,12 +81,12 @@ describe('schema', () => {
     },
   };
 
-  it('creates version 5 of korvel_com_korvel_quaivex with exactly the expected stores, keys and indexes', async () => {
+  it('creates version 6 of korvel_com_korvel_quaivex with exactly the expected stores, keys and indexes', async () => {
     const { db } = await openFreshStore();
     expect(db.name).toBe('korvel_com_korvel_quaivex');
-    expect(db.version).toBe(5);
+    expect(db.version).toBe(6);
     expect([...db.objectStoreNames].sort()).toEqual(
-      [...Object.keys(expected), 'ordre_listes', 'compteurs_listes'].sort(),
+      [...Object.keys(expected), 'ordre_listes', 'compteurs_listes', 'soldes_clients'].sort(),
     );
 
     const tx = db.transaction([...db.objectStoreNames], 'readonly');
@@ -99,6 +99,8 @@ describe('schema', () => {
     });
     const counters = tx.objectStore('compteurs_listes');
     expect([counters.keyPath, [...counters.indexNames]]).toEqual(['table', []]);
+    const balances = tx.objectStore('soldes_clients');
+    expect([balances.keyPath, [...balances.indexNames]]).toEqual(['nom', []]);
     for (const [name, { key, indexes }] of Object.entries(expected)) {
       const objectStore = tx.objectStore(name);
       expect(objectStore.keyPath, name).toBe(key);

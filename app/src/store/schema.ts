@@ -1,11 +1,11 @@
 // The database layout: fixed stores for accounts, settings, journal, markers and training, and one
-// table per catalogue module. Versions 2 to 5 add the lists' side data (lists/listEntries.ts) and the
-// tables' counters (lists/counters.ts) beside them.
+// table per catalogue module. Versions 2 to 6 add the lists' side data (lists/listEntries.ts), the
+// tables' counters (lists/counters.ts) and the clients' balances (lists/clientBalances.ts) beside them.
 
 import { application, catalogue, moduleTableIndexes, MODULE_TABLE_KEY } from '../catalogue';
 import type { ModuleDefinition } from '../catalogue';
 
-export const DATABASE_VERSION = 5;
+export const DATABASE_VERSION = 6;
 
 export const STORES = {
   comptes: 'comptes',

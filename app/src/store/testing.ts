@@ -4,10 +4,12 @@ import 'fake-indexeddb/auto';
 import { IDBFactory } from 'fake-indexeddb';
 import { steppingClock } from '../platform/steppingClock';
 import type { SteppingClock } from '../platform/steppingClock';
-import { catalogue } from '../catalogue';
+import { catalogue, readNumber } from '../catalogue';
 import { readTable } from './access';
 import { openLocalStore } from './database';
 import type { LocalStore, OpenOptions } from './database';
+import { BALANCE_STORE } from './lists/clientBalances';
+import type { ClientBalance } from './lists/clientBalances';
 import { COUNTER_STORE, emptyCounts } from './lists/counters';
 import type { CounterEntry, FlagCounts } from './lists/counters';
 import { LIST_STORE, listEntryOf } from './lists/listEntries';
@@ -54,4 +56,29 @@ export async function counterData(
     actual[table] = stored?.nombres ?? emptyCounts();
   }
   return { expected, actual };
+}
+
+/**
+ * The client balances as stored, and as the invoices outside training mode say they should be: per
+ * trimmed client name, the invoices with a balance due, the sum of the whole balances and the number of
+ * the others.
+ */
+export async function balanceData(
+  store: LocalStore,
+): Promise<{ expected: ClientBalance[]; actual: ClientBalance[] }> {
+  const byClient = new Map<string, { reste: number; factures: number; inexactes: number }>();
+  for (const invoice of await readTable(store, 'factures_transit')) {
+    const reste = readNumber(invoice.reste_a_payer);
+    if (invoice.est_formation === true || !(reste > 0)) continue;
+    const nom = invoice.nom_client === undefined || invoice.nom_client === null ? '' : String(invoice.nom_client).trim();
+    const balance = byClient.get(nom) ?? { reste: 0, factures: 0, inexactes: 0 };
+    byClient.set(nom, balance);
+    balance.factures += 1;
+    if (Number.isSafeInteger(reste)) balance.reste += reste;
+    else balance.inexactes += 1;
+  }
+  const expected = [...byClient]
+    .map(([nom, balance]) => ({ nom, ...balance }))
+    .sort((a, b) => indexedDB.cmp(a.nom, b.nom));
+  return { expected, actual: (await store.db.getAll(BALANCE_STORE)) as ClientBalance[] };
 }

@@ -1,5 +1,5 @@
-// The counts every screen shows (dashboard, list head) against a plain count of the records, after each
-// way the application writes module tables, one after the other on the same store.
+// The counts every screen shows (dashboard, list head) and the dashboard's warnings against the records
+// themselves, after each way the application writes module tables, one after the other on one store.
 
 import { afterEach, describe, expect, it } from 'vitest';
 import { catalogue, findModule } from '../../catalogue';
@@ -15,13 +15,13 @@ import {
   saveRecord,
 } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
-import { counterData, openFreshStore } from '../../store/testing';
+import { balanceData, counterData, openFreshStore } from '../../store/testing';
 import { importPackage, resolvePackageConflict } from '../../sync/packageStore';
 import { OwnerSharing } from '../../team/owner/ownerSharing';
 import type { SharingHost } from '../../team/owner/ownerSharing';
 import { importCsvText } from '../../workspace/csv';
 import { localRecordWrite } from '../../workspace/data/recordWrite';
-import { readModuleCounts } from './moduleCounts';
+import { dashboardFiguresOf, readDashboardFigures, readModuleCounts } from './moduleCounts';
 
 const RUNNING: StatutServeurWifi = {
   actif: true,
@@ -71,12 +71,18 @@ const stored = (id: string, values: Record<string, unknown> = {}): StoredRecord 
 });
 
 const dossiers = findModule('module1');
+const TODAY = '14/12/2026';
 
 async function expectCountsOfTheRecords(store: LocalStore, after: string): Promise<void> {
   const counters = await counterData(store);
   expect(counters.actual, after).toEqual(counters.expected);
+  const balances = await balanceData(store);
+  expect(balances.actual, after).toEqual(balances.expected);
   const tables: Record<string, StoredRecord[]> = {};
   for (const module of catalogue) tables[module.table] = await readTable(store, module.table);
+  expect(await readDashboardFigures(store, catalogue, TODAY), after).toEqual(
+    dashboardFiguresOf(catalogue, tables, TODAY),
+  );
   const counts = await readModuleCounts(store, catalogue);
   for (const module of catalogue) {
     const records = tables[module.table] ?? [];
@@ -136,6 +142,7 @@ const steps: [string, (store: LocalStore) => Promise<unknown>][] = [
           tables: {
             repertoire_transit: [stored('r1'), stored('ex-module4-1', { version_enregistrement: 5 })],
             caisse_transit: [stored('ex-module5-1', { libelle_operation: 'autre' })],
+            factures_transit: [stored('f9', { nom_client: 'Bako', reste_a_payer: 1200 })],
           },
           tombstones: [{ table: 'factures_transit', id: 'ex-module3-1', deleted_at: 'x', deleted_by: 'ben' }],
         }),
@@ -179,6 +186,13 @@ const steps: [string, (store: LocalStore) => Promise<unknown>][] = [
           utilisateur: 'ben',
         },
         { op_uuid: 'op-w2', type: 'delete', table: 'caisse_transit', id: 'ex-module5-3', utilisateur: 'ben' },
+        {
+          op_uuid: 'op-w3',
+          type: 'upsert',
+          table: 'factures_transit',
+          record: { id: 'f9', nom_client: 'Bako', reste_a_payer: 200.5, version_enregistrement: 2 },
+          utilisateur: 'ben',
+        },
       ]),
   ],
   ['clearing the samples', (s) => clearSamples(s, 'awa')],

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { catalogue } from '../../catalogue';
 import { deleteRecords, readTable, saveRecord, writeRecordsAsIs } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
-import { openFreshStore } from '../../store/testing';
+import { balanceData, openFreshStore } from '../../store/testing';
 import { dashboardFiguresOf, readDashboardFigures } from './moduleCounts';
 import type { DashboardAlerts } from './moduleCounts';
 
@@ -63,6 +63,8 @@ describe('warnings read from the side data', () => {
     20270101,
   ];
   const RESTES = [0, 1500, '2500.5', -10, ' 700 ', 'beaucoup', undefined, 0.5];
+  // Whole balances only: the clients' balances are then read as sums kept per client.
+  const WHOLE_RESTES = [0, 1500, '2500', -10, ' 700 ', 'beaucoup', undefined, 9_007_199_254_740];
   const FORMATION = [undefined, false, true, 'true'];
   const dossiers = Array.from({ length: 400 }, (_unused, index) =>
     row(`d${index}`, {
@@ -72,17 +74,26 @@ describe('warnings read from the side data', () => {
       est_formation: FORMATION[Math.floor(index / 13) % FORMATION.length],
     }),
   );
-  const factures = Array.from({ length: 400 }, (_unused, index) =>
-    row(`f${index}`, {
-      nom_client: ['Étoile', 'etoile', ' Zoé ', '', undefined][index % 5],
-      reste_a_payer: RESTES[index % RESTES.length],
-      est_formation: FORMATION[Math.floor(index / 7) % FORMATION.length],
-    }),
-  );
+  const invoices = (restes: readonly unknown[]) =>
+    Array.from({ length: 400 }, (_unused, index) =>
+      row(`f${index}`, {
+        nom_client: ['Étoile', 'etoile', ' Zoé ', '', undefined][index % 5],
+        reste_a_payer: restes[index % restes.length],
+        est_formation: FORMATION[Math.floor(index / 7) % FORMATION.length],
+      }),
+    );
 
-  it.each(['31/12/2026', '01/01/2027', '26/02/2028', '29/02/2028', '31/02/2028'])(
-    'are those of the whole tables on %s',
-    async (aujourdhui) => {
+  it.each([
+    ['31/12/2026', 'some', RESTES],
+    ['01/01/2027', 'some', RESTES],
+    ['26/02/2028', 'some', RESTES],
+    ['29/02/2028', 'some', RESTES],
+    ['31/02/2028', 'some', RESTES],
+    ['01/01/2027', 'no', WHOLE_RESTES],
+  ])(
+    'are those of the whole tables on %s, with %s balances that are not whole numbers',
+    async (aujourdhui, _label, restes) => {
+      const factures = invoices(restes);
       const store = await openFreshStore();
       await writeRecordsAsIs(store, 'dossiers_transit', dossiers);
       await writeRecordsAsIs(store, 'factures_transit', factures);
@@ -93,6 +104,8 @@ describe('warnings read from the side data', () => {
       );
       const read = await readDashboardFigures(store, catalogue, aujourdhui);
       expect(read).toEqual(whole);
+      const balances = await balanceData(store);
+      expect(balances.actual).toEqual(balances.expected);
       if (aujourdhui !== '31/02/2028') expect(read.alertes.franchises.length).toBeGreaterThan(0);
       expect(read.alertes.clients.length).toBeGreaterThan(0);
     },

@@ -1,10 +1,10 @@
 // Records of each module, training records left out: the figures of the dashboard and its buttons, and
 // the rows its warnings are worked out from, so that both always speak of the same records. Both come
-// from the store's side data (the tables' counters, and the card fields of the only records the warnings
-// may list) instead of reading any record.
+// from the store's side data (the tables' counters, the card fields of the import files the warnings may
+// list and the clients' summed balances) instead of reading any record.
 
 import type { ModuleDefinition } from '../../catalogue';
-import { DOSSIERS_TABLE, FACTURES_TABLE, countModuleRecords, readWarningRows } from '../../store';
+import { DOSSIERS_TABLE, FACTURES_TABLE, countModuleRecords, readClientRows, readWarningRows } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
 import { clientAlerts, franchiseAlerts, lastListedFreeTimeDay } from './dashboardAlerts';
 import type { ClientAlert, FranchiseAlert } from './dashboardAlerts';
@@ -70,7 +70,7 @@ export async function readDashboardFigures(
   const [comptages, dossiers, factures] = await Promise.all([
     readModuleCounts(store, modules),
     lastDay === null ? [] : readWarningRows(store, DOSSIERS_TABLE, lastDay),
-    readWarningRows(store, FACTURES_TABLE),
+    readClientRows(store),
   ]);
   return {
     comptages,

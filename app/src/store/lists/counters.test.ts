@@ -2,8 +2,10 @@ import { describe, expect, it } from 'vitest';
 import { writeRecordsAsIs } from '../access';
 import { inTransaction } from '../database';
 import type { WriteTransaction } from '../database';
-import { counterData, openFreshStore } from '../testing';
+import { deleteRecords } from '../records/recordWrites';
+import { balanceData, counterData, openFreshStore } from '../testing';
 import type { StoredRecord } from '../types';
+import { BALANCE_STORE } from './clientBalances';
 import { COUNTER_STORE } from './counters';
 import { clearTableIn, deleteRecordIn, putRecordIn, putRecordsIn, rebuildListEntriesIn } from './tableWrites';
 
@@ -114,5 +116,102 @@ describe('counters of a module table', () => {
     const { expected: counted, actual } = await counterData(store);
     expect(actual[TABLE]?.flat()).toEqual(expected);
     expect(actual).toEqual(counted);
+  });
+});
+
+const INVOICES = 'factures_transit';
+const invoice = (id: string, nom_client: unknown, reste_a_payer: unknown, values: Record<string, unknown> = {}) =>
+  record(id, { nom_client, reste_a_payer, ...values });
+
+// What the invoices are first and the writes made to them in one transaction; afterwards each client's
+// balance must be what the invoices say.
+const balanceCases: [string, StoredRecord[], (tx: WriteTransaction) => Promise<unknown>][] = [
+  ['an unpaid invoice', [], (tx) => putRecordIn(tx, INVOICES, invoice('a', ' Zoé ', 500))],
+  [
+    'an invoice moved to another client, and one paid',
+    [invoice('a', 'Zoé', 500), invoice('b', 'Zoé', 300), invoice('c', 'Bako', 1)],
+    async (tx) => {
+      await putRecordIn(tx, INVOICES, invoice('a', 'Bako', 500));
+      await putRecordIn(tx, INVOICES, invoice('c', 'Bako', 0));
+    },
+  ],
+  [
+    'training invoices and samples',
+    [invoice('a', 'Zoé', 500)],
+    (tx) =>
+      putRecordsIn(tx, INVOICES, [
+        invoice('a', 'Zoé', 500, { est_formation: true }),
+        invoice('b', 'Zoé', 200, { est_exemple: true }),
+        invoice('c', 'Zoé', 100, { est_formation: 'true' }),
+      ]),
+  ],
+  [
+    'balances that are not whole numbers, then whole again',
+    [invoice('a', 'Zoé', 500), invoice('b', 'Zoé', '0.5')],
+    async (tx) => {
+      await putRecordsIn(tx, INVOICES, [invoice('c', 'Zoé', 0.25), invoice('d', 'Kanté', 2e300)]);
+      await putRecordIn(tx, INVOICES, invoice('b', 'Zoé', 7));
+    },
+  ],
+  [
+    'writes of one client queued together, one identifier twice',
+    [invoice('a', 'Zoé', 500), invoice('b', 'Zoé', 300), invoice('c', 'Bako', 50)],
+    (tx) =>
+      Promise.all([
+        putRecordsIn(tx, INVOICES, [invoice('d', 'Zoé', 10), invoice('d', 'Bako', 20)]),
+        deleteRecordIn(tx, INVOICES, 'a'),
+        putRecordIn(tx, INVOICES, invoice('b', 'Bako', 300)),
+        deleteRecordIn(tx, INVOICES, 'c'),
+        putRecordIn(tx, INVOICES, invoice('e', 'Zoé', 1)),
+      ]),
+  ],
+  [
+    'invoices emptied between writes queued with it',
+    [invoice('a', 'Zoé', 500)],
+    (tx) =>
+      Promise.all([
+        putRecordIn(tx, INVOICES, invoice('b', 'Zoé', 5)),
+        clearTableIn(tx, INVOICES),
+        putRecordIn(tx, INVOICES, invoice('c', 'Bako', 9)),
+      ]),
+  ],
+  [
+    'every invoice of a client deleted',
+    [invoice('a', 'Zoé', 500), invoice('b', 'Zoé', 1), invoice('c', 'Bako', 2)],
+    (tx) => Promise.all([deleteRecordIn(tx, INVOICES, 'a'), deleteRecordIn(tx, INVOICES, 'b')]),
+  ],
+  [
+    'balances rebuilt from the invoices',
+    [invoice('a', 'Zoé', 500), invoice('b', 'Bako', '1.5')],
+    async (tx) => {
+      await tx.objectStore(BALANCE_STORE).put({ nom: 'Zoé', reste: 1, factures: 9, inexactes: 0 });
+      await rebuildListEntriesIn(tx, INVOICES);
+    },
+  ],
+];
+
+describe('client balances', () => {
+  it.each(balanceCases)('follow %s', async (_case, initial, write) => {
+    const store = await openFreshStore();
+    await writeRecordsAsIs(store, INVOICES, initial);
+    await inTransaction(store, [INVOICES], write);
+    const { expected, actual } = await balanceData(store);
+    expect(actual).toEqual(expected);
+  });
+
+  it('are summed exactly and whole balances alone are summed', async () => {
+    const store = await openFreshStore();
+    await writeRecordsAsIs(store, INVOICES, [
+      invoice('a', ' Zoé ', ' 1500 '),
+      invoice('b', 'Zoé', 2500),
+      invoice('c', 'Zoé', '0.5'),
+      invoice('d', 'Bako', 9_007_199_254_000),
+      invoice('e', 'Bako', 740),
+    ]);
+    await deleteRecords(store, INVOICES, ['c'], 'awa');
+    expect(await store.db.getAll(BALANCE_STORE)).toEqual([
+      { nom: 'Bako', reste: 9_007_199_254_740, factures: 2, inexactes: 0 },
+      { nom: 'Zoé', reste: 4000, factures: 2, inexactes: 0 },
+    ]);
   });
 });

@@ -5,13 +5,14 @@ import { catalogue, findModule } from '../../catalogue';
 import { writeRecordsAsIs, readTable } from '../access';
 import { restorePayload } from '../backup/restore';
 import { inTransaction, openLocalStore } from '../database';
-import type { LocalStore } from '../database';
+import type { LocalStore, WriteTransaction } from '../database';
 import { deleteRecords, saveRecord } from '../records/recordWrites';
 import { clearSamples, loadSamples } from '../records/samples';
 import { applyTombstones } from '../records/tombstones';
 import { databaseName, storeLayouts } from '../schema';
-import { counterData, listSideData, manualClock, openFreshStore } from '../testing';
+import { balanceData, counterData, listSideData, manualClock, openFreshStore } from '../testing';
 import type { StoredRecord } from '../types';
+import { BALANCE_STORE } from './clientBalances';
 import { COUNTER_STORE } from './counters';
 import {
   LIST_STORE,
@@ -39,6 +40,8 @@ async function expectExactSideData(store: LocalStore): Promise<void> {
   expect(actual).toEqual(expected);
   const counters = await counterData(store);
   expect(counters.actual).toEqual(counters.expected);
+  const balances = await balanceData(store);
+  expect(balances.actual).toEqual(balances.expected);
 }
 
 type WritePath = [string, (store: LocalStore) => Promise<unknown>];
@@ -72,7 +75,15 @@ const writePaths: WritePath[] = [
         'awa',
       ),
   ],
+  [
+    'save record (an invoice moved to another client, and one paid)',
+    async (s) => {
+      await saveRecord(s, 'factures_transit', { id: 'ex-module3-1', nom_client: 'Zoé', reste_a_payer: 700 }, 'awa');
+      await saveRecord(s, 'factures_transit', { id: 'ex-module3-2', reste_a_payer: 0 }, 'awa');
+    },
+  ],
   ['delete records', (s) => deleteRecords(s, 'dossiers_transit', ['d1', 'absent'], 'awa')],
+  ['delete invoices', (s) => deleteRecords(s, 'factures_transit', ['ex-module3-1', 'absent'], 'awa')],
   [
     'delete records of both modes and a sample, one named twice',
     (s) => deleteRecords(s, 'dossiers_transit', ['d3', 'ex-module1-1', 'd2', 'd3'], 'awa'),
@@ -200,19 +211,39 @@ describe('counts from the counters', () => {
     expect(counts.caisse_transit).toBe(5);
   });
 
-  it.each([
-    ['records put without the store', 'repertoire_transit', undefined],
-    ['lost counters', 'dossiers_transit', undefined],
-    ['damaged counters', 'caisse_transit', { table: 'caisse_transit', nombres: [[-1, 7], 'x'] }],
-    ['counters too high', 'factures_transit', { table: 'factures_transit', nombres: [[99, 0], [0, 0]] }],
-  ])('repairs a table with %s, side entries included', async (_case, table, counters) => {
+  const dropSideEntries = (tx: WriteTransaction, table: string) =>
+    tx.objectStore(LIST_STORE).delete(tableRange(table));
+  // Each damage is found by the check of one table, which rebuilds everything kept beside its records.
+  const damages: [string, string, (tx: WriteTransaction) => Promise<unknown>][] = [
+    [
+      'records put without the store',
+      'repertoire_transit',
+      (tx) => tx.objectStore('repertoire_transit').put(stored('raw')),
+    ],
+    [
+      'lost counters and side entries',
+      'dossiers_transit',
+      async (tx) => {
+        await tx.objectStore(COUNTER_STORE).delete('dossiers_transit');
+        await dropSideEntries(tx, 'dossiers_transit');
+      },
+    ],
+    [
+      'damaged counters',
+      'caisse_transit',
+      (tx) => tx.objectStore(COUNTER_STORE).put({ table: 'caisse_transit', nombres: [[-1, 7], 'x'] }),
+    ],
+    [
+      'counters too high',
+      'factures_transit',
+      (tx) => tx.objectStore(COUNTER_STORE).put({ table: 'factures_transit', nombres: [[99, 0], [0, 0]] }),
+    ],
+    ['lost client balances', 'factures_transit', (tx) => tx.objectStore(BALANCE_STORE).clear()],
+  ];
+
+  it.each(damages)('repairs %s', async (_case, table, damage) => {
     const store = await mixedStore();
-    await inTransaction(store, [table], async (tx) => {
-      if (table === 'repertoire_transit') await tx.objectStore(table).put(stored('raw'));
-      else if (counters) await tx.objectStore(COUNTER_STORE).put(counters);
-      else await tx.objectStore(COUNTER_STORE).delete(table);
-      await tx.objectStore(LIST_STORE).delete(tableRange(table));
-    });
+    await inTransaction(store, [table], damage);
     const counts = await countModuleRecords(store, TABLES);
     for (const name of TABLES) {
       const records = await readTable(store, name);
@@ -231,8 +262,8 @@ describe('upgrade of an older database', () => {
     alertes: ['table', 'formation', 'alerte'],
   };
 
-  it.each([1, 2, 3, 4])(
-    'from version %i builds the side data and counters of the records already stored',
+  it.each([1, 2, 3, 4, 5])(
+    'from version %i builds the side data, counters and balances of the records already stored',
     async (version) => {
       globalThis.indexedDB = new IDBFactory();
       const old = await openDB(databaseName(), version, {
@@ -245,9 +276,12 @@ describe('upgrade of an older database', () => {
             // Version 2 kept no warning keys.
             const side = database.createObjectStore(LIST_STORE, { keyPath: ['table', 'id'] });
             for (const [name, keyPath] of Object.entries(OLD_INDEXES)) {
-              if (version >= 3 || name !== 'alertes') side.createIndex(name, keyPath);
+              if ((version >= 3 || name !== 'alertes') && (version <= 4 || name !== 'comptage')) {
+                side.createIndex(name, keyPath);
+              }
             }
           }
+          if (version >= 5) database.createObjectStore(COUNTER_STORE, { keyPath: 'table' });
         },
       });
       const records: [string, StoredRecord][] = [
@@ -270,11 +304,17 @@ describe('upgrade of an older database', () => {
           await old.put(LIST_STORE, entry);
         }
       }
+      if (version >= 5) {
+        // Version 5 kept the counters: those of these records.
+        await old.put(COUNTER_STORE, { table: 'dossiers_transit', nombres: [[1, 1], [1, 0]] });
+        await old.put(COUNTER_STORE, { table: 'caisse_transit', nombres: [[1, 0], [0, 0]] });
+        await old.put(COUNTER_STORE, { table: 'factures_transit', nombres: [[2, 0], [0, 0]] });
+      }
       await old.put('comptes', { id: 'u1', identifiant: 'awa', role: 'proprietaire', actif: 1 });
       old.close();
 
       const store = await openLocalStore({ clock: manualClock() });
-      expect(store.db.version).toBe(5);
+      expect(store.db.version).toBe(6);
       await expectExactSideData(store);
       const tx = store.db.transaction(LIST_STORE, 'readonly');
       expect([...tx.store.indexNames].sort()).toEqual(['alertes', 'ordre_base', 'ordre_defaut']);

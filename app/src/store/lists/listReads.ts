@@ -8,6 +8,7 @@ import type { ModuleDefinition, RecordValues } from '../../catalogue';
 import { inTransaction } from '../database';
 import type { LocalStore } from '../database';
 import type { StoredRecord } from '../types';
+import { BALANCE_STORE, balanceRows, countedInvoices } from './clientBalances';
 import { COUNTER_STORE, countsOf, modeCounts, totalCount } from './counters';
 import type { FlagCounts } from './counters';
 import {
@@ -21,6 +22,7 @@ import {
 } from './listEntries';
 import type { Flag, ListEntry } from './listEntries';
 import { rebuildListEntriesIn } from './tableWrites';
+import { BALANCE_DUE, FACTURES_TABLE } from './warningKeys';
 
 type ReadTransaction = IDBPTransaction<unknown, string[], 'readonly'>;
 type SideStore = IDBPObjectStore<unknown, string[], string, 'readonly'>;
@@ -37,6 +39,15 @@ async function matchingCounts(tx: ReadTransaction, table: string): Promise<FlagC
   ]);
   const counts = countsOf(entry);
   return totalCount(counts) === records ? counts : undefined;
+}
+
+/** Whether the client balances count every invoice with a balance due, outside training mode. */
+async function matchingBalances(tx: ReadTransaction): Promise<boolean> {
+  const [due, balances] = await Promise.all([
+    tx.objectStore(LIST_STORE).index(WARNING_INDEX).count(IDBKeyRange.only([FACTURES_TABLE, 0, BALANCE_DUE])),
+    tx.objectStore(BALANCE_STORE).getAll(),
+  ]);
+  return countedInvoices(balances) === due;
 }
 
 function rebuild(store: LocalStore, table: string): Promise<void> {
@@ -61,8 +72,12 @@ function checkedOnce(store: LocalStore, table: string): Promise<void> {
   if (done) return done;
   const tables = known;
   const check = (async () => {
-    const tx = store.db.transaction([table, COUNTER_STORE], 'readonly');
-    if (!(await matchingCounts(tx, table))) await rebuild(store, table);
+    const tx = store.db.transaction([table, COUNTER_STORE, LIST_STORE, BALANCE_STORE], 'readonly');
+    const [counts, balances] = await Promise.all([
+      matchingCounts(tx, table),
+      table === FACTURES_TABLE ? matchingBalances(tx) : true,
+    ]);
+    if (!counts || !balances) await rebuild(store, table);
   })();
   // A failed check is made again by the next reader.
   check.catch(() => tables.delete(table));
@@ -97,6 +112,16 @@ export async function readWarningRows(
   const range = upTo === undefined ? modeRange(table, 0) : IDBKeyRange.bound([table, 0], [table, 0, upTo]);
   const entries = (await store.db.getAllFromIndex(LIST_STORE, WARNING_INDEX, range)) as ListEntry[];
   return entries.map((entry) => ({ ...entry.carte, id: entry.id }));
+}
+
+/**
+ * The rows the dashboard's clients warning is worked out from, training invoices left out: one per
+ * client with its summed balance, or, where a balance is not a sum of whole numbers, the card fields of
+ * every invoice with a balance due. Both give the same warning.
+ */
+export async function readClientRows(store: LocalStore): Promise<RecordValues[]> {
+  await checkedOnce(store, FACTURES_TABLE);
+  return balanceRows(await store.db.getAll(BALANCE_STORE)) ?? readWarningRows(store, FACTURES_TABLE);
 }
 
 /** Identifier order of the store, which is also the order of a whole-table read. */

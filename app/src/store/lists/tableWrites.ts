@@ -11,11 +11,14 @@
 import { unwrap } from 'idb';
 import type { WriteTransaction } from '../database';
 import type { StoredRecord } from '../types';
+import { BALANCE_STORE, BalanceChanges, changedBalance } from './clientBalances';
+import type { ClientBalance } from './clientBalances';
 import { COUNTER_STORE, countsOf, emptyCounts } from './counters';
 import type { CounterEntry, FlagCounts } from './counters';
 import { LIST_STORE, flagOf, listEntryOf, moduleOfTable, tableRange } from './listEntries';
 import type { ListEntry } from './listEntries';
 import { noteTableChange } from './tableChanges';
+import { FACTURES_TABLE, warningSideOf } from './warningKeys';
 
 interface Tally {
   /** The read of the counters as stored when the transaction first touched the table. */
@@ -77,6 +80,47 @@ function settled(tx: WriteTransaction, request: IDBRequest): Promise<void> {
   });
 }
 
+// Which clients a write changes is known only once it has read the invoices' old entries, too late to
+// read their balances before the writes queued after it: the balance changes of one transaction are
+// made one after the other instead, each reading the balances once the one before has written them.
+const balanceTurns = new WeakMap<IDBTransaction, Promise<void>>();
+
+function inTurn(tx: WriteTransaction, step: () => Promise<void>): Promise<void> {
+  const raw = unwrap(tx);
+  const next = (balanceTurns.get(raw) ?? Promise.resolve()).then(step);
+  balanceTurns.set(
+    raw,
+    next.catch(() => undefined),
+  );
+  return next;
+}
+
+function applyBalances(tx: WriteTransaction, changes: BalanceChanges): Promise<void> {
+  const changed = changes.changed();
+  if (changed.length === 0) return Promise.resolve();
+  return inTurn(tx, async () => {
+    const balances = unwrap(tx).objectStore(BALANCE_STORE);
+    const stored = changed.map(([nom]) => balances.get(nom));
+    await settled(tx, stored[stored.length - 1]!);
+    let last: IDBRequest | undefined;
+    changed.forEach(([nom, change], index) => {
+      const balance = changedBalance(nom, stored[index]!.result as ClientBalance | undefined, change);
+      last = balance ? balances.put(balance) : balances.delete(nom);
+    });
+    await settled(tx, last!);
+  });
+}
+
+/** Replaces every client balance, in turn with the other balance changes of the transaction. */
+function replaceBalances(tx: WriteTransaction, balances: readonly ClientBalance[]): Promise<void> {
+  return inTurn(tx, async () => {
+    const store = unwrap(tx).objectStore(BALANCE_STORE);
+    let last = store.clear();
+    for (const balance of balances) last = store.put(balance);
+    await settled(tx, last);
+  });
+}
+
 function addTo(counts: FlagCounts, entry: Pick<ListEntry, 'formation' | 'exemple'>, step: 1 | -1): void {
   // Old entries come from disk: anything but 1 is off, as when they were written.
   counts[entry.formation === 1 ? 1 : 0][entry.exemple === 1 ? 1 : 0] += step;
@@ -126,15 +170,18 @@ async function countPuts(
   previous: readonly IDBRequest[],
 ): Promise<void> {
   await settled(tx, last);
+  const balances = new BalanceChanges();
   const written = changeCounts(unwrap(tx), table, tally, (counts) => {
     entries.forEach((entry, index) => {
       const old = previous[index]!.result as ListEntry | undefined;
       if (old) addTo(counts, old, -1);
       addTo(counts, entry, 1);
+      balances.add(old, -1);
+      balances.add(entry, 1);
     });
     return counts;
   });
-  await settled(tx, written);
+  await Promise.all([settled(tx, written), applyBalances(tx, balances)]);
 }
 
 export async function putRecordIn(tx: WriteTransaction, table: string, record: StoredRecord): Promise<void> {
@@ -153,13 +200,18 @@ export async function deleteRecordIn(tx: WriteTransaction, table: string, id: ID
   await settled(tx, last);
   const old = previous.result as ListEntry | undefined;
   if (!old) return;
-  await settled(
-    tx,
-    changeCounts(raw, table, tally, (counts) => {
-      addTo(counts, old, -1);
-      return counts;
-    }),
-  );
+  const balances = new BalanceChanges();
+  balances.add(old, -1);
+  await Promise.all([
+    settled(
+      tx,
+      changeCounts(raw, table, tally, (counts) => {
+        addTo(counts, old, -1);
+        return counts;
+      }),
+    ),
+    applyBalances(tx, balances),
+  ]);
 }
 
 export async function clearTableIn(tx: WriteTransaction, table: string): Promise<void> {
@@ -169,22 +221,32 @@ export async function clearTableIn(tx: WriteTransaction, table: string): Promise
   raw.objectStore(table).clear();
   const last = raw.objectStore(LIST_STORE).delete(tableRange(table));
   await settled(tx, last);
-  await settled(tx, changeCounts(raw, table, tally, emptyCounts));
+  await Promise.all([
+    settled(tx, changeCounts(raw, table, tally, emptyCounts)),
+    table === FACTURES_TABLE ? replaceBalances(tx, []) : undefined,
+  ]);
 }
 
-const COUNTING_CHUNK = 10_000;
+const READING_CHUNK = 10_000;
 
-/** The counts of a table's records, read a chunk at a time to bound memory on large tables. */
-async function countRecordsIn(tx: WriteTransaction, table: string): Promise<FlagCounts> {
+/** Visits every record of the table, read a chunk at a time to bound memory on large tables. */
+async function forEachRecordIn(
+  tx: WriteTransaction,
+  table: string,
+  visit: (record: StoredRecord) => void,
+): Promise<void> {
   const records = tx.objectStore(table);
-  const counts = emptyCounts();
-  let chunk = (await records.getAll(null, COUNTING_CHUNK)) as StoredRecord[];
+  let chunk = (await records.getAll(null, READING_CHUNK)) as StoredRecord[];
   for (;;) {
-    for (const record of chunk) counts[flagOf(record.est_formation)][flagOf(record.est_exemple)] += 1;
-    if (chunk.length < COUNTING_CHUNK) return counts;
+    chunk.forEach(visit);
+    if (chunk.length < READING_CHUNK) return;
     const after = IDBKeyRange.lowerBound(chunk[chunk.length - 1]!.id, true);
-    chunk = (await records.getAll(after, COUNTING_CHUNK)) as StoredRecord[];
+    chunk = (await records.getAll(after, READING_CHUNK)) as StoredRecord[];
   }
+}
+
+function balancesOf(changes: BalanceChanges): ClientBalance[] {
+  return changes.changed().flatMap(([nom, change]) => changedBalance(nom, undefined, change) ?? []);
 }
 
 /** Sets the table's counters outright; for writers that have the table's transaction to themselves. */
@@ -199,12 +261,26 @@ async function setCountsIn(tx: WriteTransaction, table: string, counts: FlagCoun
 
 /** Sets the table's counters from its records, leaving the side entries as they are. */
 export async function fillCountersIn(tx: WriteTransaction, table: string): Promise<void> {
-  await setCountsIn(tx, table, await countRecordsIn(tx, table));
+  const counts = emptyCounts();
+  await forEachRecordIn(tx, table, (record) => {
+    counts[flagOf(record.est_formation)][flagOf(record.est_exemple)] += 1;
+  });
+  await setCountsIn(tx, table, counts);
+}
+
+/** Sets the client balances from the stored invoices, leaving the side entries as they are. */
+export async function fillBalancesIn(tx: WriteTransaction): Promise<void> {
+  const changes = new BalanceChanges();
+  await forEachRecordIn(tx, FACTURES_TABLE, (record) => {
+    const warning = warningSideOf(FACTURES_TABLE, record);
+    if (warning) changes.add({ table: FACTURES_TABLE, formation: flagOf(record.est_formation), ...warning }, 1);
+  });
+  await replaceBalances(tx, balancesOf(changes));
 }
 
 /**
- * Writes the side entries and counters of a table again from its records, dropping any entry without a
- * record.
+ * Writes the side entries, counters and, for invoices, client balances of a table again from its
+ * records, dropping any entry without a record.
  */
 export async function rebuildListEntriesIn(tx: WriteTransaction, table: string): Promise<void> {
   const module = moduleOfTable(table);
@@ -212,12 +288,15 @@ export async function rebuildListEntriesIn(tx: WriteTransaction, table: string):
   await side.delete(tableRange(table));
   const records = (await tx.objectStore(table).getAll()) as StoredRecord[];
   const counts = emptyCounts();
+  const balances = new BalanceChanges();
   await Promise.all(
     records.map((record) => {
       const entry = listEntryOf(module, record);
       addTo(counts, entry, 1);
+      balances.add(entry, 1);
       return side.put(entry);
     }),
   );
   await setCountsIn(tx, table, counts);
+  if (table === FACTURES_TABLE) await replaceBalances(tx, balancesOf(balances));
 }
