@@ -70,7 +70,10 @@ export async function balanceData(
   for (const invoice of await readTable(store, 'factures_transit')) {
     const reste = readNumber(invoice.reste_a_payer);
     if (invoice.est_formation === true || !(reste > 0)) continue;
-    const nom = invoice.nom_client === undefined || invoice.nom_client === null ? '' : String(invoice.nom_client).trim();
+    const nom =
+      invoice.nom_client === undefined || invoice.nom_client === null
+        ? ''
+        : String(invoice.nom_client).trim();
     const balance = byClient.get(nom) ?? { reste: 0, factures: 0, inexactes: 0 };
     byClient.set(nom, balance);
     balance.factures += 1;

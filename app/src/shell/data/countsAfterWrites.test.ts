@@ -155,7 +155,13 @@ const steps: [string, (store: LocalStore) => Promise<unknown>][] = [
       const local = (await readTable(s, 'caisse_transit')).find((record) => record.id === 'ex-module5-1')!;
       await resolvePackageConflict(
         s,
-        { id: local.id, table: 'caisse_transit', local, distant: { ...local, est_exemple: false }, source: 'paquet' },
+        {
+          id: local.id,
+          table: 'caisse_transit',
+          local,
+          distant: { ...local, est_exemple: false },
+          source: 'paquet',
+        },
         'distant',
         'awa',
       );
@@ -202,7 +208,11 @@ const steps: [string, (store: LocalStore) => Promise<unknown>][] = [
       restorePayload(
         s,
         {
-          dossiers_transit: [stored('b1'), stored('b2', { est_exemple: true }), stored('b3', { est_formation: true })],
+          dossiers_transit: [
+            stored('b1'),
+            stored('b2', { est_exemple: true }),
+            stored('b3', { est_formation: true }),
+          ],
           caisse_transit: [],
         },
         'awa',

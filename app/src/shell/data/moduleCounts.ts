@@ -4,7 +4,13 @@
 // list and the clients' summed balances) instead of reading any record.
 
 import type { ModuleDefinition } from '../../catalogue';
-import { DOSSIERS_TABLE, FACTURES_TABLE, countModuleRecords, readClientRows, readWarningRows } from '../../store';
+import {
+  DOSSIERS_TABLE,
+  FACTURES_TABLE,
+  countModuleRecords,
+  readClientRows,
+  readWarningRows,
+} from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
 import { clientAlerts, franchiseAlerts, lastListedFreeTimeDay } from './dashboardAlerts';
 import type { ClientAlert, FranchiseAlert } from './dashboardAlerts';

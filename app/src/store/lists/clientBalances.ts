@@ -35,7 +35,10 @@ function shareOf(entry: InvoiceSide | undefined): { nom: string; reste: number }
     return undefined;
   }
   const reste = entry.carte?.reste_a_payer;
-  return { nom: String(entry.carte?.nom_client ?? ''), reste: typeof reste === 'number' ? reste : Number.NaN };
+  return {
+    nom: String(entry.carte?.nom_client ?? ''),
+    reste: typeof reste === 'number' ? reste : Number.NaN,
+  };
 }
 
 /** The changes that writes of invoices make to their clients' balances. */

@@ -33,8 +33,18 @@ const cases: [string, StoredRecord[], (tx: WriteTransaction) => Promise<unknown>
     (tx) => putRecordIn(tx, TABLE, record('a', { numero_dossier: 'X' })),
     [1, 0, 0, 0],
   ],
-  ['a sample saved as a real record', [sample('a')], (tx) => putRecordIn(tx, TABLE, record('a')), [1, 0, 0, 0]],
-  ['a real record saved in training mode', [record('a')], (tx) => putRecordIn(tx, TABLE, training('a')), [0, 0, 1, 0]],
+  [
+    'a sample saved as a real record',
+    [sample('a')],
+    (tx) => putRecordIn(tx, TABLE, record('a')),
+    [1, 0, 0, 0],
+  ],
+  [
+    'a real record saved in training mode',
+    [record('a')],
+    (tx) => putRecordIn(tx, TABLE, training('a')),
+    [0, 0, 1, 0],
+  ],
   [
     'flags that are not exactly on',
     [],
@@ -99,7 +109,13 @@ const cases: [string, StoredRecord[], (tx: WriteTransaction) => Promise<unknown>
     'counters rebuilt from the records, then written to',
     [record('a'), sample('b'), training('c')],
     async (tx) => {
-      await tx.objectStore(COUNTER_STORE).put({ table: TABLE, nombres: [[40, 0], [0, 0]] });
+      await tx.objectStore(COUNTER_STORE).put({
+        table: TABLE,
+        nombres: [
+          [40, 0],
+          [0, 0],
+        ],
+      });
       await rebuildListEntriesIn(tx, TABLE);
       await deleteRecordIn(tx, TABLE, 'a');
     },
@@ -120,8 +136,12 @@ describe('counters of a module table', () => {
 });
 
 const INVOICES = 'factures_transit';
-const invoice = (id: string, nom_client: unknown, reste_a_payer: unknown, values: Record<string, unknown> = {}) =>
-  record(id, { nom_client, reste_a_payer, ...values });
+const invoice = (
+  id: string,
+  nom_client: unknown,
+  reste_a_payer: unknown,
+  values: Record<string, unknown> = {},
+) => record(id, { nom_client, reste_a_payer, ...values });
 
 // What the invoices are first and the writes made to them in one transaction; afterwards each client's
 // balance must be what the invoices say.

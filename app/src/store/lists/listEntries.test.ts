@@ -14,12 +14,7 @@ import { balanceData, counterData, listSideData, manualClock, openFreshStore } f
 import type { StoredRecord } from '../types';
 import { BALANCE_STORE } from './clientBalances';
 import { COUNTER_STORE } from './counters';
-import {
-  LIST_STORE,
-  listEntryOf,
-  moduleOfTable,
-  tableRange,
-} from './listEntries';
+import { LIST_STORE, listEntryOf, moduleOfTable, tableRange } from './listEntries';
 import type { ListEntry } from './listEntries';
 import { countModuleRecords, readWarningRows } from './listReads';
 
@@ -78,7 +73,12 @@ const writePaths: WritePath[] = [
   [
     'save record (an invoice moved to another client, and one paid)',
     async (s) => {
-      await saveRecord(s, 'factures_transit', { id: 'ex-module3-1', nom_client: 'Zoé', reste_a_payer: 700 }, 'awa');
+      await saveRecord(
+        s,
+        'factures_transit',
+        { id: 'ex-module3-1', nom_client: 'Zoé', reste_a_payer: 700 },
+        'awa',
+      );
       await saveRecord(s, 'factures_transit', { id: 'ex-module3-2', reste_a_payer: 0 }, 'awa');
     },
   ],
@@ -236,7 +236,14 @@ describe('counts from the counters', () => {
     [
       'counters too high',
       'factures_transit',
-      (tx) => tx.objectStore(COUNTER_STORE).put({ table: 'factures_transit', nombres: [[99, 0], [0, 0]] }),
+      (tx) =>
+        tx.objectStore(COUNTER_STORE).put({
+          table: 'factures_transit',
+          nombres: [
+            [99, 0],
+            [0, 0],
+          ],
+        }),
     ],
     ['lost client balances', 'factures_transit', (tx) => tx.objectStore(BALANCE_STORE).clear()],
   ];
@@ -306,9 +313,27 @@ describe('upgrade of an older database', () => {
       }
       if (version >= 5) {
         // Version 5 kept the counters: those of these records.
-        await old.put(COUNTER_STORE, { table: 'dossiers_transit', nombres: [[1, 1], [1, 0]] });
-        await old.put(COUNTER_STORE, { table: 'caisse_transit', nombres: [[1, 0], [0, 0]] });
-        await old.put(COUNTER_STORE, { table: 'factures_transit', nombres: [[2, 0], [0, 0]] });
+        await old.put(COUNTER_STORE, {
+          table: 'dossiers_transit',
+          nombres: [
+            [1, 1],
+            [1, 0],
+          ],
+        });
+        await old.put(COUNTER_STORE, {
+          table: 'caisse_transit',
+          nombres: [
+            [1, 0],
+            [0, 0],
+          ],
+        });
+        await old.put(COUNTER_STORE, {
+          table: 'factures_transit',
+          nombres: [
+            [2, 0],
+            [0, 0],
+          ],
+        });
       }
       await old.put('comptes', { id: 'u1', identifiant: 'awa', role: 'proprietaire', actif: 1 });
       old.close();

@@ -44,7 +44,10 @@ async function matchingCounts(tx: ReadTransaction, table: string): Promise<FlagC
 /** Whether the client balances count every invoice with a balance due, outside training mode. */
 async function matchingBalances(tx: ReadTransaction): Promise<boolean> {
   const [due, balances] = await Promise.all([
-    tx.objectStore(LIST_STORE).index(WARNING_INDEX).count(IDBKeyRange.only([FACTURES_TABLE, 0, BALANCE_DUE])),
+    tx
+      .objectStore(LIST_STORE)
+      .index(WARNING_INDEX)
+      .count(IDBKeyRange.only([FACTURES_TABLE, 0, BALANCE_DUE])),
     tx.objectStore(BALANCE_STORE).getAll(),
   ]);
   return countedInvoices(balances) === due;

@@ -115,7 +115,7 @@ function applyBalances(tx: WriteTransaction, changes: BalanceChanges): Promise<v
 function replaceBalances(tx: WriteTransaction, balances: readonly ClientBalance[]): Promise<void> {
   return inTurn(tx, async () => {
     const store = unwrap(tx).objectStore(BALANCE_STORE);
-    let last = store.clear();
+    let last: IDBRequest = store.clear();
     for (const balance of balances) last = store.put(balance);
     await settled(tx, last);
   });
@@ -273,7 +273,8 @@ export async function fillBalancesIn(tx: WriteTransaction): Promise<void> {
   const changes = new BalanceChanges();
   await forEachRecordIn(tx, FACTURES_TABLE, (record) => {
     const warning = warningSideOf(FACTURES_TABLE, record);
-    if (warning) changes.add({ table: FACTURES_TABLE, formation: flagOf(record.est_formation), ...warning }, 1);
+    if (warning)
+      changes.add({ table: FACTURES_TABLE, formation: flagOf(record.est_formation), ...warning }, 1);
   });
   await replaceBalances(tx, balancesOf(changes));
 }

@@ -1,3 +1,4 @@
+import { unwrap } from 'idb';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { ReleveMutationsWifi, StatutServeurWifi } from '../../platform/host';
 import { STORES, onOutsideWrites, readMeta, readRecord, readTable, saveRecord } from '../../store';
@@ -164,8 +165,9 @@ describe('owner exchange cycle', () => {
       if (list.includes('caisse_transit') && list.includes(STORES.journal) && ++recordWrites === 2) {
         throw new DOMException('quota', 'QuotaExceededError');
       }
-      return realTransaction(names, mode);
-    }) as typeof store.db.transaction);
+      // idb wraps what the spied method returns: handing it a wrapped transaction would wrap it twice.
+      return unwrap(realTransaction(names, mode));
+    }) as unknown as typeof store.db.transaction);
 
     await sharing.cycle();
     expect((await readRecord(store, 'caisse_transit', 'a'))?.libelle).toBe('1');
