@@ -308,6 +308,8 @@ interface Floor {
   chunkedTableMs: number[];
   /** Chunks of 10,000 asked for all at once, their first keys found by a key cursor over the side data. */
   pipelinedTableMs: number;
+  /** The grouped copy of the table's records read whole, ten groups per request. */
+  groupedTableMs: number;
 }
 
 const FLOOR_CHUNKS = [2_000, 10_000, 25_000];
@@ -369,6 +371,19 @@ async function measureFloor(page: Page): Promise<Floor> {
         });
         await Promise.all(ranges.map((range) => answer(store.getAll(range))));
       };
+      const grouped = async () => {
+        const groups = db.transaction('lots_fiches', 'readonly').objectStore('lots_fiches');
+        let range = mode;
+        for (;;) {
+          const chunk = (await answer(groups.getAll(range, 10))) as { lot: number }[];
+          if (chunk.length < 10) return;
+          range = IDBKeyRange.bound(
+            ['dossiers_transit', 0, chunk[chunk.length - 1]!.lot],
+            ['dossiers_transit', 0, []],
+            true,
+          );
+        }
+      };
       const everyChunkSize = async () => {
         const times: number[] = [];
         for (const size of chunkSizes) times.push(await timed(() => chunked(size)));
@@ -400,6 +415,7 @@ async function measureFloor(page: Page): Promise<Floor> {
           wholeTableMs: await timed(() => answer(records().getAll())),
           chunkedTableMs: await everyChunkSize(),
           pipelinedTableMs: await timed(() => pipelined(10_000)),
+          groupedTableMs: await timed(grouped),
         };
       } finally {
         db.close();
@@ -542,13 +558,13 @@ function profileRows(bySize: ReadonlyMap<number, SizeFigures>): string[] {
     '',
     '| Records | Load | `count()` | First 50 by the default-order index | Every key, one `getAllKeys` | Whole table, one `getAll` | ' +
       FLOOR_CHUNKS.map((size) => `Whole table, chunks of ${size.toLocaleString('en-US')}`).join(' | ') +
-      ' | Whole table, chunks of 10,000 asked for at once |',
-    `| ---: | ---: | ---: | ---: | ---: | ---: | ${FLOOR_CHUNKS.map(() => '---:').join(' | ')} | ---: |`,
+      ' | Whole table, chunks of 10,000 asked for at once | Grouped copy, 10 groups per request |',
+    `| ---: | ---: | ---: | ---: | ---: | ---: | ${FLOOR_CHUNKS.map(() => '---:').join(' | ')} | ---: | ---: |`,
     ...[...bySize.entries()].map(
       ([total, { floor: f, load }]) =>
         `| ${total.toLocaleString('en-US')} | ${load.toFixed(1)} | ${ms(f.countMs)} | ${ms(f.firstRowsMs)} | ` +
         `${ms(f.keysMs)} | ${ms(f.wholeTableMs)} | ${f.chunkedTableMs.map(ms).join(' | ')} | ` +
-        `${ms(f.pipelinedTableMs)} |`,
+        `${ms(f.pipelinedTableMs)} | ${ms(f.groupedTableMs)} |`,
     ),
   ];
 }
@@ -588,7 +604,8 @@ function section(bySize: ReadonlyMap<number, SizeFigures>, chromiumVersion: stri
       'then, two seconds after that opening, the search text typed under the profiler (the sum of its ' +
       'keystrokes, and the main thread from the first key to the last frame). ' +
       'Then the floor, measured in the same page on the same table: what the store alone takes to ' +
-      'count, to give the first rows and to give the whole table.',
+      'count, to give the first rows and to give the whole table, from the table itself and from the ' +
+      'grouped copy of its records (about a thousand per stored value) that the list reads.',
     '',
     ...profileRows(bySize),
     MARKERS.end,

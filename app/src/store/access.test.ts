@@ -11,7 +11,7 @@ import {
 import { readJournal } from './journal/journal';
 import { readTombstones } from './records/tombstones';
 import { UnknownTableError } from './schema';
-import { counterData, listSideData, openFreshStore } from './testing';
+import { counterData, groupedCopy, listSideData, openFreshStore } from './testing';
 import type { StoredRecord } from './types';
 
 const asIs = (id: string, version: number): StoredRecord => ({
@@ -68,11 +68,12 @@ describe('plain access', () => {
       vi.restoreAllMocks();
     });
 
-    // Puts to the record table and the side data alternate: record a, side a, record b, side b; the
-    // table's counters are written once those are done.
+    // The records are put first, then their side entries and the table's counters (two new records
+    // stay out of the groups): record a, record b, side a, side b, counters. A refused record stops the
+    // write before its side entries.
     it.each([
-      ['the first request, reported through the abort of the later ones', 1, 4],
-      ['the last side entry', 4, 4],
+      ['the first request, reported through the abort of the later ones', 1, 2],
+      ['the last side entry', 4, 5],
       ["the counters' write", 5, 5],
     ])('rejects with the refusal of %s and changes nothing', async (_label, refused, made) => {
       const store = await openFreshStore();
@@ -81,6 +82,7 @@ describe('plain access', () => {
         records: await readTable(store, 'caisse_transit'),
         side: await listSideData(store),
         counters: await counterData(store),
+        copy: await groupedCopy(store),
       };
       const put = IDBObjectStore.prototype.put;
       let requests = 0;
@@ -99,6 +101,7 @@ describe('plain access', () => {
       expect(await readTable(store, 'caisse_transit')).toEqual(before.records);
       expect(await listSideData(store)).toEqual(before.side);
       expect(await counterData(store)).toEqual(before.counters);
+      expect(await groupedCopy(store)).toEqual(before.copy);
     });
   });
 });

@@ -9,9 +9,9 @@ import type { RandomSource } from '../platform/random';
 import { noteCommittedWrite } from './changeMarker';
 import { BALANCE_STORE, BALANCE_STORE_LAYOUT } from './lists/clientBalances';
 import { COUNTER_STORE, COUNTER_STORE_LAYOUT } from './lists/counters';
-import { LIST_STORE, LIST_STORE_LAYOUT, WARNING_INDEX } from './lists/listEntries';
-import { fillBalancesIn, fillCountersIn, rebuildListEntriesIn } from './lists/tableWrites';
-import { FACTURES_TABLE, WARNING_TABLES } from './lists/warningKeys';
+import { LIST_STORE, LIST_STORE_LAYOUT, LOOSE_INDEX, WARNING_INDEX } from './lists/listEntries';
+import { GROUP_STORE, GROUP_STORE_LAYOUT } from './lists/recordGroups';
+import { rebuildListEntriesIn } from './lists/tableWrites';
 import { DATABASE_VERSION, databaseName, isModuleTable, storeLayouts } from './schema';
 
 export interface LocalStore {
@@ -33,8 +33,9 @@ export type WriteTransaction = IDBPTransaction<unknown, string[], 'readwrite' | 
 /**
  * Version 1 holds the records; version 2 adds the lists' side data beside them, version 3 the warning
  * keys within it, version 4 the fields the warning cards show, version 5 the tables' counters (in
- * place of the side data's count index) and version 6 the clients' balances due. Each is built from the records already stored, inside the
- * upgrade itself, so that no window ever sees one without the other.
+ * place of the side data's count index), version 6 the clients' balances due and version 7 the grouped
+ * copy of the records. Each is built from the records already stored, inside the upgrade itself, so
+ * that no window ever sees one without the other.
  */
 async function upgrade(database: IDBPDatabase, oldVersion: number, tx: WriteTransaction): Promise<void> {
   if (oldVersion < 1) {
@@ -54,20 +55,24 @@ async function upgrade(database: IDBPDatabase, oldVersion: number, tx: WriteTran
       }
     }
     if (side.indexNames.contains(OLD_COUNT_INDEX)) side.deleteIndex(OLD_COUNT_INDEX);
+    if (oldVersion < 7) {
+      for (const index of LIST_STORE_LAYOUT.indexes) {
+        if (index.name === LOOSE_INDEX) side.createIndex(index.name, [...index.keyPath]);
+      }
+    }
   }
   if (oldVersion < 5) database.createObjectStore(COUNTER_STORE, { keyPath: COUNTER_STORE_LAYOUT.keyPath });
   if (oldVersion < 6) database.createObjectStore(BALANCE_STORE, { keyPath: BALANCE_STORE_LAYOUT.keyPath });
+  if (oldVersion < 7) database.createObjectStore(GROUP_STORE, { keyPath: [...GROUP_STORE_LAYOUT.keyPath] });
   if (oldVersion < 1) return;
 
-  const moduleTables = storeLayouts()
-    .map((layout) => layout.name)
-    .filter(isModuleTable);
-  const rebuilt: readonly string[] = oldVersion < 3 ? moduleTables : oldVersion === 3 ? WARNING_TABLES : [];
-  for (const table of rebuilt) await rebuildListEntriesIn(tx, table);
-  if (oldVersion < 5) {
-    for (const table of moduleTables) if (!rebuilt.includes(table)) await fillCountersIn(tx, table);
+  // Every older version lacks the grouped copy: each table's side data is rebuilt whole, counters,
+  // balances and groups with it.
+  if (oldVersion < 7) {
+    for (const layout of storeLayouts()) {
+      if (isModuleTable(layout.name)) await rebuildListEntriesIn(tx, layout.name);
+    }
   }
-  if (oldVersion < 6 && !rebuilt.includes(FACTURES_TABLE)) await fillBalancesIn(tx);
 }
 
 /** Opens (and on first use creates or upgrades) the database. The application opens it once, at start-up. */
@@ -99,13 +104,15 @@ export function localStore(): Promise<LocalStore> {
 }
 
 /**
- * A transaction over a module table also covers the lists' side data, counters and client balances,
- * which change with it.
+ * A transaction over a module table also covers the lists' side data, counters, client balances and
+ * grouped copy, which change with it.
  */
 export function withListData(storeNames: readonly string[]): string[] {
   const names = [...storeNames];
   if (!names.some(isModuleTable)) return names;
-  for (const side of [LIST_STORE, COUNTER_STORE, BALANCE_STORE]) if (!names.includes(side)) names.push(side);
+  for (const side of [LIST_STORE, COUNTER_STORE, BALANCE_STORE, GROUP_STORE]) {
+    if (!names.includes(side)) names.push(side);
+  }
   return names;
 }
 

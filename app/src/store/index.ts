@@ -25,7 +25,7 @@ export {
 } from './lists/listReads';
 export { announceOutsideWrites, changePosition, changesSince, onOutsideWrites } from './lists/tableChanges';
 export { DOSSIERS_TABLE, FACTURES_TABLE, STATUT_ENLEVE } from './lists/warningKeys';
-export type { ListHead } from './lists/listReads';
+export type { ListHead, RecordSink } from './lists/listReads';
 export type { LocalStore, OpenOptions, WriteTransaction } from './database';
 export { VersionConflictError, saveRecord, deleteRecords } from './records/recordWrites';
 export { readTombstones, mergeTombstones, applyTombstones } from './records/tombstones';

@@ -81,12 +81,12 @@ describe('schema', () => {
     },
   };
 
-  it('creates version 6 of korvel_com_korvel_quaivex with exactly the expected stores, keys and indexes', async () => {
+  it('creates version 7 of korvel_com_korvel_quaivex with exactly the expected stores, keys and indexes', async () => {
     const { db } = await openFreshStore();
     expect(db.name).toBe('korvel_com_korvel_quaivex');
-    expect(db.version).toBe(6);
+    expect(db.version).toBe(7);
     expect([...db.objectStoreNames].sort()).toEqual(
-      [...Object.keys(expected), 'ordre_listes', 'compteurs_listes', 'soldes_clients'].sort(),
+      [...Object.keys(expected), 'ordre_listes', 'compteurs_listes', 'soldes_clients', 'lots_fiches'].sort(),
     );
 
     const tx = db.transaction([...db.objectStoreNames], 'readonly');
@@ -96,7 +96,11 @@ describe('schema', () => {
       ordre_base: ['table', 'formation', 'modifie', 'id'],
       ordre_defaut: ['table', 'formation', 'tri', 'modifie', 'id'],
       alertes: ['table', 'formation', 'alerte'],
+      libres: ['table', 'formation', 'libre'],
     });
+    const groups = tx.objectStore('lots_fiches');
+    expect(groups.keyPath).toEqual(['table', 'formation', 'lot']);
+    expect([...groups.indexNames]).toEqual([]);
     const counters = tx.objectStore('compteurs_listes');
     expect([counters.keyPath, [...counters.indexNames]]).toEqual(['table', []]);
     const balances = tx.objectStore('soldes_clients');

@@ -1,11 +1,12 @@
 // The database layout: fixed stores for accounts, settings, journal, markers and training, and one
-// table per catalogue module. Versions 2 to 6 add the lists' side data (lists/listEntries.ts), the
-// tables' counters (lists/counters.ts) and the clients' balances (lists/clientBalances.ts) beside them.
+// table per catalogue module. Versions 2 to 7 add the lists' side data (lists/listEntries.ts), the
+// tables' counters (lists/counters.ts), the clients' balances (lists/clientBalances.ts) and a grouped
+// copy of the records (lists/recordGroups.ts) beside them.
 
 import { application, catalogue, moduleTableIndexes, MODULE_TABLE_KEY } from '../catalogue';
 import type { ModuleDefinition } from '../catalogue';
 
-export const DATABASE_VERSION = 6;
+export const DATABASE_VERSION = 7;
 
 export const STORES = {
   comptes: 'comptes',

@@ -12,8 +12,11 @@ import { BALANCE_STORE } from './lists/clientBalances';
 import type { ClientBalance } from './lists/clientBalances';
 import { COUNTER_STORE, emptyCounts } from './lists/counters';
 import type { CounterEntry, FlagCounts } from './lists/counters';
-import { LIST_STORE, listEntryOf } from './lists/listEntries';
-import type { ListEntry } from './lists/listEntries';
+import { LIST_STORE, flagOf, listEntryOf } from './lists/listEntries';
+import type { Flag, GroupPlace, ListEntry } from './lists/listEntries';
+import { GROUP_STORE } from './lists/recordGroups';
+import type { RecordGroup } from './lists/recordGroups';
+import type { StoredRecord } from './types';
 
 /** Starts at `startMs` and advances by `stepMs` at each reading (0 keeps it frozen). */
 export function manualClock(startMs = Date.UTC(2026, 10, 29, 8, 0, 0, 0), stepMs = 1): SteppingClock {
@@ -34,7 +37,11 @@ export async function listSideData(
   for (const module of catalogue) {
     expected.push(...(await readTable(store, module.table)).map((record) => listEntryOf(module, record)));
   }
-  const actual = (await store.db.getAll(LIST_STORE)) as ListEntry[];
+  // Which group holds the record is checked with the grouped copy, by `groupedCopy`.
+  const actual = ((await store.db.getAll(LIST_STORE)) as ListEntry[]).map((entry) => {
+    const { lot, libre, ...rest } = entry;
+    return lot === undefined && libre === undefined ? entry : rest;
+  });
   const order = (a: ListEntry, b: ListEntry) => indexedDB.cmp([a.table, a.id], [b.table, b.id]);
   return { expected: expected.sort(order), actual };
 }
@@ -84,4 +91,51 @@ export async function balanceData(
     .map(([nom, balance]) => ({ nom, ...balance }))
     .sort((a, b) => indexedDB.cmp(a.nom, b.nom));
   return { expected, actual: (await store.db.getAll(BALANCE_STORE)) as ClientBalance[] };
+}
+
+/** One record of the grouped copy with where it is kept: its group, or loose (taken from the table). */
+export interface PlacedRecord {
+  readonly table: string;
+  readonly formation: Flag;
+  readonly lot: GroupPlace | undefined;
+  readonly record: StoredRecord;
+}
+
+/**
+ * The grouped copy as stored, and as the tables and their side entries say it should be (each record
+ * once, in a group of its flag, the one its side entry names, or loose), in the same order; with every
+ * group's size.
+ */
+export async function groupedCopy(
+  store: LocalStore,
+): Promise<{ expected: PlacedRecord[]; actual: PlacedRecord[]; sizes: number[] }> {
+  const expected: PlacedRecord[] = [];
+  const loose: PlacedRecord[] = [];
+  for (const module of catalogue) {
+    for (const record of await readTable(store, module.table)) {
+      const entry = (await store.db.get(LIST_STORE, [module.table, record.id])) as ListEntry | undefined;
+      const formation = flagOf(record.est_formation);
+      const lot = entry?.libre === 1 ? (entry.lot ?? 'libre') : entry?.lot;
+      expected.push({ table: module.table, formation, lot, record });
+      if (entry?.libre === 1)
+        loose.push({ table: module.table, formation: entry.formation, lot: 'libre', record });
+    }
+  }
+  const groups = (await store.db.getAll(GROUP_STORE)) as RecordGroup[];
+  const actual = groups.flatMap((group) =>
+    group.fiches.map((record): PlacedRecord => ({
+      table: group.table,
+      formation: group.formation,
+      lot: group.lot,
+      record,
+    })),
+  );
+  actual.push(...loose);
+  const order = (a: PlacedRecord, b: PlacedRecord) =>
+    indexedDB.cmp([a.table, a.record.id], [b.table, b.record.id]);
+  return {
+    expected: expected.sort(order),
+    actual: actual.sort(order),
+    sizes: groups.map((group) => group.fiches.length),
+  };
 }

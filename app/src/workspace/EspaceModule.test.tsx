@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
 import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { waitForWholeList } from './testingModule';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { findModule } from '../catalogue';
 import { TABLE_LAYOUT_KEY } from '../documents';
@@ -77,11 +78,13 @@ describe('list view', () => {
   it('a module opened again finds its search, filter and sort as they were left', async () => {
     const { unmount } = mount();
     await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await waitForWholeList();
     fireEvent.change(screen.getByTestId('filtre-module1'), { target: { value: 'BAE obtenu & Enlevé' } });
     fireEvent.click(screen.getByRole('columnheader', { name: /Client importateur/ }), { detail: 1 });
     unmount();
     mount();
     await waitFor(() => expect(bodyRows()).toHaveLength(1));
+    await waitForWholeList();
     expect((screen.getByTestId('filtre-module1') as HTMLSelectElement).value).toBe('BAE obtenu & Enlevé');
     expect(screen.getByRole('columnheader', { name: /Client importateur/ }).textContent).toContain('[A-Z]');
   });
@@ -89,6 +92,7 @@ describe('list view', () => {
   it('a reader sees no add, edit or delete and the read-only mark', async () => {
     mount({ role: 'lecteur' });
     await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await waitForWholeList();
     expect(screen.getByText('3 éléments (exemples) · Lecture seule')).toBeTruthy();
     expect(screen.queryByTestId('ajouter-module1')).toBeNull();
     expect(screen.queryByTestId('modifier-ligne-module1')).toBeNull();
@@ -113,6 +117,7 @@ describe('list view', () => {
     await writeRecordsAsIs(store, 'dossiers_transit', sampleRecords('module1'), { replaceAll: true });
     mount();
     await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await waitForWholeList();
     fireEvent.change(screen.getByTestId('recherche-module1'), { target: { value: 'introuvable' } });
     expect(screen.getByText('Aucun résultat ne correspond à votre recherche ou à vos filtres.')).toBeTruthy();
     expect(screen.getByText('0 élément')).toBeTruthy();
@@ -150,6 +155,7 @@ describe('deletion', () => {
   it('deleting the viewed record returns to the list; cancelling changes nothing', async () => {
     mount();
     await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await waitForWholeList();
     fireEvent.click(within(table()).getAllByText('Ouvrir')[0]!);
     fireEvent.click(screen.getByTestId('supprimer-fiche-module1'));
     expect(screen.getByRole('dialog').textContent).toContain('cette fiche (Dossier transit)');
@@ -168,6 +174,7 @@ describe('deletion', () => {
       .mockResolvedValueOnce({ ok: false, message: 'Action refusée pour votre rôle.' });
     mount({ tablesExternes: { dossiers_transit: sampleRecords('module1') }, onMutationExterne });
     await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await waitForWholeList();
     fireEvent.click(screen.getByLabelText('Tout sélectionner'));
     fireEvent.click(screen.getByText('Supprimer (3)'));
     await act(async () => fireEvent.click(screen.getByTestId('confirmer-suppression')));
@@ -188,6 +195,7 @@ describe('reloads', () => {
   it('show the loading card during every reload, not only the first', async () => {
     mount();
     await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await waitForWholeList();
     expect(screen.queryByText('Chargement des données locales...')).toBeNull();
     fireEvent.click(within(table()).getAllByText('Ouvrir')[0]!);
     fireEvent.click(screen.getByTestId('supprimer-fiche-module1'));
@@ -205,6 +213,7 @@ describe('training', () => {
     const onEntrainerFormulaire = vi.fn();
     mount({ onEntrainerFormulaire });
     await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await waitForWholeList();
     fireEvent.click(screen.getByTestId('ajouter-module1'));
     fireEvent.click(offer()!);
     expect(onEntrainerFormulaire).toHaveBeenCalledWith('module1');
@@ -239,6 +248,7 @@ describe('back request', () => {
   it('closes the delete confirmation, then leaves the record view, then lets the shell go back', async () => {
     const { props } = mount();
     await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await waitForWholeList();
     fireEvent.click(within(table()).getAllByText('Ouvrir')[1]!);
     expect(props.onVueChange).toHaveBeenLastCalledWith('fiche', 'Fiche — Dossier transit');
     fireEvent.click(screen.getByTestId('supprimer-fiche-module1'));
@@ -256,6 +266,7 @@ describe('alignment mode', () => {
   it('targets the first cell, stores a change at once and counts it on the tool', async () => {
     mount();
     await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await waitForWholeList();
     fireEvent.click(screen.getByTestId('alignement-cellules-module1'));
     expect(screen.getByTestId('align-cible-label').textContent).toBe('Ligne 1 · N° dossier transit');
     expect(screen.getByTestId('align-h-center').getAttribute('aria-pressed')).toBe('true');
@@ -293,6 +304,7 @@ describe('real records', () => {
     ]);
     mount();
     await waitFor(() => expect(bodyRows()).toHaveLength(4));
+    await waitForWholeList();
     expect(screen.getByText('4 éléments')).toBeTruthy();
     expect(screen.getByText('Total dossiers transit').nextSibling?.textContent).toBe('1');
   });

@@ -4,7 +4,7 @@ import { act, cleanup, configure, fireEvent, screen, waitFor, within } from '@te
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { announceOutsideWrites, localStore, readRecord, saveRecord } from '../store';
 import { sampleRecords } from './testing';
-import { mountModuleOne, resetModuleOneOnSamples } from './testingModule';
+import { mountModuleOne, resetModuleOneOnSamples, waitForWholeList } from './testingModule';
 import type { ConflitLocal } from './types';
 
 // Records written while the module is open, by someone other than its user: a collaborator's change
@@ -34,6 +34,7 @@ describe("a collaborator's change while the module is open", () => {
   it('shows in the open list in place, the search kept and no loading card', async () => {
     const { props } = mountModuleOne();
     await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await waitForWholeList();
     fireEvent.change(screen.getByTestId('recherche-module1'), { target: { value: 'KTX' } });
     const before = bodyRows().length;
 
@@ -54,6 +55,7 @@ describe("a collaborator's change while the module is open", () => {
     const onConflitLocal = vi.fn<(conflit: ConflitLocal) => void>();
     mountModuleOne({ onConflitLocal });
     await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    await waitForWholeList();
     fireEvent.click(within(table()).getAllByText('Ouvrir')[0]!);
     const opened = screen.getByTestId('fiche-module1').textContent ?? '';
     const sample = sampleRecords('module1').find((record) => opened.includes(String(record.numero_dossier)))!;

@@ -1,7 +1,7 @@
 // Test support: the import-file module mounted over its samples, as the workspace tests open it.
 
-import { render } from '@testing-library/react';
-import { vi } from 'vitest';
+import { render, screen, waitFor } from '@testing-library/react';
+import { expect, vi } from 'vitest';
 import { findModule } from '../catalogue';
 import { localStore, writeRecordsAsIs } from '../store';
 import { defaultListMemory, listMemory } from './data/listMemory';
@@ -33,4 +33,14 @@ export async function resetModuleOneOnSamples() {
   listMemory.write('module1', defaultListMemory(findModule('module1')));
   const store = await localStore();
   await writeRecordsAsIs(store, 'dossiers_transit', sampleRecords('module1'), { replaceAll: true });
+}
+
+/**
+ * Waits until the list shows the whole table, not only the first rows read ahead of it: what acts on
+ * the whole list, such as "Tout sélectionner", is enabled only then.
+ */
+export function waitForWholeList(): Promise<void> {
+  return waitFor(() => {
+    expect((screen.getByLabelText('Tout sélectionner') as HTMLInputElement).disabled).toBe(false);
+  });
 }

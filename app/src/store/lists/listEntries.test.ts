@@ -10,7 +10,7 @@ import { deleteRecords, saveRecord } from '../records/recordWrites';
 import { clearSamples, loadSamples } from '../records/samples';
 import { applyTombstones } from '../records/tombstones';
 import { databaseName, storeLayouts } from '../schema';
-import { balanceData, counterData, listSideData, manualClock, openFreshStore } from '../testing';
+import { balanceData, counterData, groupedCopy, listSideData, manualClock, openFreshStore } from '../testing';
 import type { StoredRecord } from '../types';
 import { BALANCE_STORE } from './clientBalances';
 import { COUNTER_STORE } from './counters';
@@ -37,6 +37,8 @@ async function expectExactSideData(store: LocalStore): Promise<void> {
   expect(counters.actual).toEqual(counters.expected);
   const balances = await balanceData(store);
   expect(balances.actual).toEqual(balances.expected);
+  const copy = await groupedCopy(store);
+  expect(copy.actual).toEqual(copy.expected);
 }
 
 type WritePath = [string, (store: LocalStore) => Promise<unknown>];
@@ -269,8 +271,8 @@ describe('upgrade of an older database', () => {
     alertes: ['table', 'formation', 'alerte'],
   };
 
-  it.each([1, 2, 3, 4, 5])(
-    'from version %i builds the side data, counters and balances of the records already stored',
+  it.each([1, 2, 3, 4, 5, 6])(
+    'from version %i builds the side data, counters, balances and grouped copy of the records already stored',
     async (version) => {
       globalThis.indexedDB = new IDBFactory();
       const old = await openDB(databaseName(), version, {
@@ -289,6 +291,7 @@ describe('upgrade of an older database', () => {
             }
           }
           if (version >= 5) database.createObjectStore(COUNTER_STORE, { keyPath: 'table' });
+          if (version >= 6) database.createObjectStore(BALANCE_STORE, { keyPath: 'nom' });
         },
       });
       const records: [string, StoredRecord][] = [
@@ -339,10 +342,10 @@ describe('upgrade of an older database', () => {
       old.close();
 
       const store = await openLocalStore({ clock: manualClock() });
-      expect(store.db.version).toBe(6);
+      expect(store.db.version).toBe(7);
       await expectExactSideData(store);
       const tx = store.db.transaction(LIST_STORE, 'readonly');
-      expect([...tx.store.indexNames].sort()).toEqual(['alertes', 'ordre_base', 'ordre_defaut']);
+      expect([...tx.store.indexNames].sort()).toEqual(['alertes', 'libres', 'ordre_base', 'ordre_defaut']);
       await tx.done;
       expect(await countModuleRecords(store, TABLES)).toMatchObject({
         dossiers_transit: 2,

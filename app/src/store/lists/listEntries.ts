@@ -15,6 +15,8 @@ export const BASE_ORDER_INDEX = 'ordre_base';
 export const DEFAULT_ORDER_INDEX = 'ordre_defaut';
 /** Records the dashboard's warnings may list, by their warning key; other records are not in it. */
 export const WARNING_INDEX = 'alertes';
+/** Records held in no group of the grouped copy yet (`recordGroups`); other records are not in it. */
+export const LOOSE_INDEX = 'libres';
 
 export const LIST_STORE_LAYOUT = {
   name: LIST_STORE,
@@ -23,6 +25,7 @@ export const LIST_STORE_LAYOUT = {
     { name: BASE_ORDER_INDEX, keyPath: ['table', 'formation', 'modifie', 'id'] },
     { name: DEFAULT_ORDER_INDEX, keyPath: ['table', 'formation', 'tri', 'modifie', 'id'] },
     { name: WARNING_INDEX, keyPath: ['table', 'formation', 'alerte'] },
+    { name: LOOSE_INDEX, keyPath: ['table', 'formation', 'libre'] },
   ],
 } as const;
 
@@ -37,6 +40,10 @@ export interface ListEntry {
   readonly modifie: string;
   /** Default-sort key: the date as AAAA-MM-JJ, a collation rank for texts, 0 when no key helps. */
   readonly tri: string | number;
+  /** The group of the records' grouped copy (`recordGroups`) that holds the record... */
+  readonly lot?: number;
+  /** ...or 1 for a record written since the copy was last tidied, held in no group. */
+  readonly libre?: 1;
   /** Only on records the dashboard's warnings may list, with what their cards show: see `warningSideOf`. */
   readonly alerte?: string;
   readonly carte?: WarningFields;
@@ -73,7 +80,10 @@ export function defaultSortKey(module: ModuleDefinition, record: Readonly<Record
   return 0;
 }
 
-export function listEntryOf(module: ModuleDefinition, record: StoredRecord): ListEntry {
+/** Where the grouped copy keeps a record: the number of its group, or loose. */
+export type GroupPlace = number | 'libre';
+
+export function listEntryOf(module: ModuleDefinition, record: StoredRecord, place?: GroupPlace): ListEntry {
   const entry = {
     table: module.table,
     id: record.id,
@@ -81,6 +91,7 @@ export function listEntryOf(module: ModuleDefinition, record: StoredRecord): Lis
     exemple: flagOf(record.est_exemple),
     modifie: modifiedText(record),
     tri: defaultSortKey(module, record),
+    ...(place === undefined ? {} : place === 'libre' ? { libre: 1 as const } : { lot: place }),
   };
   const warning = warningSideOf(module.table, record);
   return warning === undefined ? entry : { ...entry, ...warning };

@@ -14,6 +14,7 @@ import type { FlagCounts } from './counters';
 import {
   DEFAULT_ORDER_INDEX,
   LIST_STORE,
+  LOOSE_INDEX,
   WARNING_INDEX,
   defaultOrderKind,
   flagOf,
@@ -21,7 +22,9 @@ import {
   modifiedText,
 } from './listEntries';
 import type { Flag, ListEntry } from './listEntries';
-import { rebuildListEntriesIn } from './tableWrites';
+import { GROUP_SIZE, GROUP_STORE, LOOSE_RECORDS } from './recordGroups';
+import type { RecordGroup } from './recordGroups';
+import { groupLooseRecordsIn, rebuildListEntriesIn } from './tableWrites';
 import { BALANCE_DUE, FACTURES_TABLE } from './warningKeys';
 
 type ReadTransaction = IDBPTransaction<unknown, string[], 'readonly'>;
@@ -127,9 +130,12 @@ export async function readClientRows(store: LocalStore): Promise<RecordValues[]>
   return balanceRows(await store.db.getAll(BALANCE_STORE)) ?? readWarningRows(store, FACTURES_TABLE);
 }
 
-/** Identifier order of the store, which is also the order of a whole-table read. */
+/** Identifier order of the store. Texts, the usual identifiers, compare by code unit there as here. */
 function compareIds(a: StoredRecord, b: StoredRecord): number {
-  return indexedDB.cmp(a.id, b.id);
+  const left: unknown = a.id;
+  const right: unknown = b.id;
+  if (typeof left === 'string' && typeof right === 'string') return left < right ? -1 : left > right ? 1 : 0;
+  return indexedDB.cmp(left, right);
 }
 
 /** Most recently modified first; equal instants in identifier order. */
@@ -260,27 +266,121 @@ export async function readListHead(
   return runs ? { ...modeCounts(counts, formation), runs } : undefined;
 }
 
+/** Where a whole-table read hands its records, a chunk at a time, in no particular order. */
+export interface RecordSink {
+  add(records: StoredRecord[]): void;
+  /** Forgets every chunk handed so far: the reading starts again. */
+  restart(): void;
+}
+
 /**
- * Every record of one mode, in identifier order, read in chunks of one transaction and handed to
- * `onChunk` one chunk at a time: each chunk is turned into objects in a task of its own, so that a large
- * table never blocks the page at once, and the next chunk is asked for before `onChunk` works on this
- * one, so that the store reads it meanwhile.
+ * Every record of one mode, from the grouped copy in chunks of about `chunkSize` records, each turned
+ * into objects in a task of its own so that a large table never blocks the page at once, the next chunk
+ * asked for before `sink` works on this one so that the store reads it meanwhile. Whether the copy holds
+ * as many records as the counters (a write behind the store's back) is known once all are read: if not,
+ * the table's side data is rebuilt and read again, and as a last resort the table itself is read.
  */
 export async function readRecordsOfMode(
   store: LocalStore,
   table: string,
   modeFormation: boolean,
-  onChunk: (records: StoredRecord[]) => void,
+  sink: RecordSink,
   chunkSize = RECORD_CHUNK,
 ): Promise<void> {
   const formation = flagOf(modeFormation);
+  let read = await readGroupsOfMode(store, table, formation, sink, chunkSize);
+  if (read === undefined) {
+    sink.restart();
+    await rebuild(store, table);
+    read = await readGroupsOfMode(store, table, formation, sink, chunkSize);
+  }
+  if (read === undefined) {
+    sink.restart();
+    await readTableOfMode(store, table, formation, sink, chunkSize);
+  } else if (read.loose >= LOOSE_RECORDS) {
+    // The list is complete already; grouping them only makes the next reading faster.
+    inTransaction(store, [table], (tx) => groupLooseRecordsIn(tx, table)).catch(() => undefined);
+  }
+}
+
+/**
+ * Reads the mode's groups and loose records; undefined when they are not as many as the counters say,
+ * or the counters not as many as the table holds.
+ */
+async function readGroupsOfMode(
+  store: LocalStore,
+  table: string,
+  formation: Flag,
+  sink: RecordSink,
+  chunkSize: number,
+): Promise<{ loose: number } | undefined> {
+  const tx = store.db.transaction([table, COUNTER_STORE, LIST_STORE, GROUP_STORE], 'readonly');
+  // Every first request is made at once: the store answers them in turn while this side waits.
+  const counted = matchingCounts(tx, table);
+  counted.catch(() => undefined);
+  const looseKeys = tx
+    .objectStore(LIST_STORE)
+    .index(LOOSE_INDEX)
+    .getAllKeys(IDBKeyRange.only([table, formation, 1]));
+  const groups = tx.objectStore(GROUP_STORE);
+  const perRequest = Math.max(1, Math.round(chunkSize / GROUP_SIZE));
+  let request = groups.getAll(modeRange(table, formation), perRequest);
+  const looseIds = ((await looseKeys) as [string, IDBValidKey][]).map(([, id]) => id);
+  const loose = readRecords(tx.objectStore(table), looseIds);
+  loose.catch(() => undefined);
+  let read = 0;
+  for (;;) {
+    const chunk = (await request) as RecordGroup[];
+    const last = chunk[chunk.length - 1];
+    const more = chunk.length === perRequest;
+    if (more && last) {
+      const rest = IDBKeyRange.bound([table, formation, last.lot], [table, formation, []], true);
+      request = groups.getAll(rest, perRequest);
+    }
+    const records = chunk.flatMap((group) => group.fiches);
+    read += records.length;
+    sink.add(records);
+    if (!more) break;
+  }
+  const looseRecords = await loose;
+  sink.add(looseRecords);
+  read += looseRecords.length;
+  const counts = await counted;
+  await tx.done;
+  return counts && modeCounts(counts, formation).total === read ? { loose: looseRecords.length } : undefined;
+}
+
+/** The records with these identifiers, one request each, all queued before one wait. */
+async function readRecords(
+  records: IDBPObjectStore<unknown, string[], string, 'readonly'>,
+  ids: readonly IDBValidKey[],
+): Promise<StoredRecord[]> {
+  const raw = unwrap(records);
+  const requests = ids.map((id) => raw.get(id) as IDBRequest<StoredRecord | undefined>);
+  const last = requests[requests.length - 1];
+  if (!last) return [];
+  await new Promise<void>((resolve, reject) => {
+    last.onsuccess = () => resolve();
+    last.onerror = () => reject(last.transaction?.error ?? last.error);
+  });
+  return requests.flatMap((request) => (request.result === undefined ? [] : [request.result]));
+}
+
+/** Every record of one mode from the table itself, in identifier order. */
+async function readTableOfMode(
+  store: LocalStore,
+  table: string,
+  formation: Flag,
+  sink: RecordSink,
+  chunkSize: number,
+): Promise<void> {
   const records = store.db.transaction(table, 'readonly').store;
   let request = records.getAll(null, chunkSize);
   for (;;) {
     const chunk = (await request) as StoredRecord[];
     const more = chunk.length === chunkSize;
     if (more) request = records.getAll(IDBKeyRange.lowerBound(chunk[chunk.length - 1]!.id, true), chunkSize);
-    onChunk(chunk.filter((record) => flagOf(record.est_formation) === formation));
+    sink.add(chunk.filter((record) => flagOf(record.est_formation) === formation));
     if (!more) return;
   }
 }

@@ -6,7 +6,7 @@ import { newUuid } from '../../platform/random';
 import { inTransaction } from '../database';
 import type { LocalStore } from '../database';
 import { appendInTransaction } from '../journal/journal';
-import { deleteRecordIn, putRecordIn } from '../lists/tableWrites';
+import { deleteRecordsIn, putRecordIn } from '../lists/tableWrites';
 import { STORES, requireModuleTable } from '../schema';
 import type { RecordInput, StoredRecord, Tombstone } from '../types';
 import { layTombstones, withoutRecord } from './tombstoneList';
@@ -112,7 +112,7 @@ export async function deleteRecords(
   const keys = ids.map((id) => String(id));
 
   return inTransaction(store, [table, STORES.journal, STORES.meta], async (tx) => {
-    for (const key of keys) await deleteRecordIn(tx, table, key);
+    await deleteRecordsIn(tx, table, keys);
 
     const deletions = keys.map((id): Tombstone => ({ table, id, deleted_at: now, deleted_by: user }));
     await writeTombstonesIn(tx, layTombstones(await readTombstonesIn(tx), deletions));

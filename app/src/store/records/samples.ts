@@ -7,7 +7,7 @@ import { currentInstant } from '../../platform/instant';
 import { inTransaction } from '../database';
 import type { LocalStore } from '../database';
 import { appendEntry } from '../journal/journal';
-import { deleteRecordIn, putRecordIn } from '../lists/tableWrites';
+import { deleteRecordsIn, putRecordIn } from '../lists/tableWrites';
 import type { StoredRecord } from '../types';
 
 /** "ex-" + module id + "-" + position from 1, e.g. ex-module3-2. */
@@ -68,7 +68,11 @@ export async function clearSamples(store: LocalStore, user: string): Promise<num
       const samples = ((await tx.objectStore(module.table).getAll()) as StoredRecord[]).filter(
         (record) => record.est_exemple === true,
       );
-      for (const sample of samples) await deleteRecordIn(tx, module.table, sample.id);
+      await deleteRecordsIn(
+        tx,
+        module.table,
+        samples.map((sample) => sample.id),
+      );
       return samples.length;
     });
   }

@@ -3,7 +3,7 @@
 import { inTransaction } from '../database';
 import type { LocalStore, WriteTransaction } from '../database';
 import { appendEntry } from '../journal/journal';
-import { deleteRecordIn } from '../lists/tableWrites';
+import { deleteRecordsIn } from '../lists/tableWrites';
 import { STORES, isModuleTable } from '../schema';
 import type { KeyedEntry, Tombstone } from '../types';
 import { TOMBSTONES_KEY, layTombstones, tombstoneList } from './tombstoneList';
@@ -68,7 +68,16 @@ export async function applyTombstones(
       // each would cost a task per tombstone.
       const found = await Promise.all(targets.map(({ table, id }) => tx.objectStore(table).getKey(id)));
       const present = targets.filter((_, index) => found[index] !== undefined);
-      await Promise.all(present.map(({ table, id }) => deleteRecordIn(tx, table, id)));
+      // One deletion per table: each rewrites the groups of the records it removes once.
+      await Promise.all(
+        tables.map((table) =>
+          deleteRecordsIn(
+            tx,
+            table,
+            present.filter((target) => target.table === table).map((target) => target.id),
+          ),
+        ),
+      );
       return present.length;
     });
   }

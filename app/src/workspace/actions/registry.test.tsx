@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { waitForWholeList } from '../testingModule';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { findModule } from '../../catalogue';
 import { localStore, writeRecordsAsIs } from '../../store';
@@ -70,6 +71,7 @@ async function surfacesShowingProbe(): Promise<Surface[]> {
   setWidth(1280);
   mount();
   await waitFor(() => expect(rows()).toHaveLength(3));
+  await waitForWholeList();
   fireEvent.click(screen.getByLabelText('Tout sélectionner'));
   look();
   fireEvent.click(within(screen.getByTestId('liste-module1')).getAllByText('Ouvrir')[0]!);
@@ -79,6 +81,7 @@ async function surfacesShowingProbe(): Promise<Surface[]> {
   setWidth(360);
   mount();
   await waitFor(() => expect(rows()).toHaveLength(3));
+  await waitForWholeList();
   fireEvent.click(screen.getByTestId('btn-outils-mobile'));
   look();
   fireEvent.click(screen.getByTestId('btn-outils-mobile'));
@@ -118,6 +121,7 @@ describe('an action added to the registry', () => {
     setWidth(360);
     mount();
     await waitFor(() => expect(rows()).toHaveLength(3));
+    await waitForWholeList();
     fireEvent.click(screen.getByLabelText('Tout sélectionner'));
     act(() => fireEvent.click(screen.getByTestId('essai-selection')));
     fireEvent.click(screen.getAllByTestId('btn-actions-ligne-module1')[1]!);

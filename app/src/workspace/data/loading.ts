@@ -2,7 +2,7 @@
 // on a secondary device, from the owner's snapshot. A table that cannot be read gives an empty list:
 // the screen stays usable.
 
-import { defaultOrderKind, readListHead, readRecordsOfMode, readTable } from '../../store';
+import { compareBaseOrder, defaultOrderKind, readListHead, readRecordsOfMode, readTable } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
 import type { ModuleDefinition } from '../../catalogue';
 import { mergeRuns } from '../rules/mergeSort';
@@ -90,7 +90,8 @@ const RECORDS_PER_TASK = 10_000;
 
 /**
  * The records of the mode in base order: each chunk the store hands over is put in base order while the
- * next one is read, then the chunks, which follow one another in identifier order, are merged.
+ * next one is read, then the chunks are merged. The chunks come in no particular order, so equal
+ * instants are ordered by identifier, as a stable sort of the table read in its own order leaves them.
  */
 async function readInBaseOrder(
   store: LocalStore,
@@ -98,9 +99,20 @@ async function readInBaseOrder(
   modeFormation: boolean,
   perTask: number,
 ): Promise<StoredRecord[]> {
-  const runs: StoredRecord[][] = [];
-  await readRecordsOfMode(store, table, modeFormation, (chunk) => runs.push(baseOrder(chunk)), perTask);
-  return mergeRuns(runs, compareModified, nextTask);
+  let runs: StoredRecord[][] = [];
+  await readRecordsOfMode(
+    store,
+    table,
+    modeFormation,
+    {
+      add: (chunk) => runs.push(chunk.sort(compareBaseOrder)),
+      restart: () => {
+        runs = [];
+      },
+    },
+    perTask,
+  );
+  return mergeRuns(runs, compareBaseOrder, nextTask);
 }
 
 async function readHead(
