@@ -7,11 +7,17 @@
 // thread that its exchange cycle takes.
 //
 // QUAIVEX_BIN=build/host/quaivex node collaborator.js --output <docs/benchmarks.md> [--runs 3]
-//   [--parts collaborator,owner]
+//   [--parts collaborator,owner] [--profile <dir>]
+// With --profile, the collaborator's page is profiled during each kind of refresh (profiles in <dir>)
+// and the figures, skewed by the profiler, are printed but not written to the document.
 
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
+import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import type { CDPSession, Page } from 'playwright-core';
+import { SnapshotAnswers, refreshAfterChange, unchangedRefresh, watchDomChanges } from './collaboratorRefresh.js';
+import type { AnswerKind, Sample } from './collaboratorRefresh.js';
 import { launchBrowser, viewports } from '../support/browser.js';
 import { freePort, startHost } from '../support/host.js';
 import { putStored } from '../support/pages/storage.js';
@@ -56,20 +62,22 @@ interface RunFigures {
   answers: { unchanged: string; oneChange: string; full: string };
 }
 
+function importFile(n: number) {
+  return row(`dos-${n}`, 1, {
+    numero_dossier: `KTX-2026-${String(n).padStart(5, '0')}`,
+    date_ouverture: '01/12/2026',
+    client_importateur: `Client ${n % 400}`,
+    type_operation: 'Conteneur 20 pieds complet',
+    numero_bl: `BL${100000 + n}`,
+    navire_voyage: `MSC ARIES V${n % 90}`,
+    valeur_caf: 1_000_000 + n * 37,
+    statut: 'En cours de dédouanement',
+    observations: 'Marchandises diverses, visite physique prévue au terminal.',
+  });
+}
+
 function importFiles(count: number) {
-  return Array.from({ length: count }, (_, n) =>
-    row(`dos-${n}`, 1, {
-      numero_dossier: `KTX-2026-${String(n).padStart(5, '0')}`,
-      date_ouverture: '01/12/2026',
-      client_importateur: `Client ${n % 400}`,
-      type_operation: 'Conteneur 20 pieds complet',
-      numero_bl: `BL${100000 + n}`,
-      navire_voyage: `MSC ARIES V${n % 90}`,
-      valeur_caf: 1_000_000 + n * 37,
-      statut: 'En cours de dédouanement',
-      observations: 'Marchandises diverses, visite physique prévue au terminal.',
-    }),
-  );
+  return Array.from({ length: count }, (_, n) => importFile(n));
 }
 
 async function taskSeconds(cdp: CDPSession): Promise<number> {
@@ -77,55 +85,29 @@ async function taskSeconds(cdp: CDPSession): Promise<number> {
   return metrics.find((metric) => metric.name === 'TaskDuration')?.value ?? 0;
 }
 
-/** Two frames and a pause: what a refresh draws is drawn by then. */
-function settle(page: Page): Promise<void> {
-  return page.evaluate(
-    () =>
-      new Promise<void>((resolve) =>
-        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 100))),
-      ),
-  );
-}
+/** Where the page's CPU profiles go, one per kind of refresh; none when not profiling. */
+let profileDir: string | undefined;
 
-/** Main-thread milliseconds of one refresh asked for with the banner's button, less an idle baseline. */
-async function refreshCost(page: Page, cdp: CDPSession): Promise<{ ms: number; answer: string }> {
-  const idleBefore = await taskSeconds(cdp);
-  await settle(page);
-  const idle = (await taskSeconds(cdp)) - idleBefore;
-
-  const before = await taskSeconds(cdp);
-  // Only a request sent from now on: one of the 4-second syncs may be under way, asked before the change.
-  const from = Date.now();
-  const answered = page.waitForResponse(
-    (response) =>
-      response.url().endsWith('/api/wifi/snapshot') && response.request().timing().startTime >= from,
-  );
-  await page.getByTestId('btn-sync-wifi-maintenant').click();
-  const response = await answered;
-  // A 304 has no body to wait for, and Chromium never reports its end: waiting would hang the run.
-  if (response.status() !== 304) await response.finished();
-  await settle(page);
-  const spent = (await taskSeconds(cdp)) - before - idle;
-  const body = response.status() === 304 ? '' : await response.text();
-  const answer =
-    response.status() === 304 ? '304' : body.includes('"changements":true') ? 'change list' : 'full snapshot';
-  return { ms: Math.max(0, spent * 1000), answer };
-}
-
-async function medianCost(
-  page: Page,
+/**
+ * The median of `REFRESHES` samples, each checked to be the kind of answer it stands for. When
+ * profiling, the page's CPU profile of all of them goes to `<name>.cpuprofile`.
+ */
+async function medianOf(
   cdp: CDPSession,
-  before: () => Promise<void>,
-): Promise<{ ms: number; answer: string }> {
-  const costs: number[] = [];
-  let answer = '';
-  for (let n = 0; n < REFRESHES; n += 1) {
-    await before();
-    const cost = await refreshCost(page, cdp);
-    costs.push(cost.ms);
-    answer = cost.answer;
+  name: string,
+  take: () => Promise<Sample>,
+): Promise<{ ms: number; answer: AnswerKind }> {
+  if (profileDir) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.start');
   }
-  return { ms: spreadOf(costs).median, answer };
+  const samples: Sample[] = [];
+  for (let n = 0; n < REFRESHES; n += 1) samples.push(await take());
+  if (profileDir) {
+    const { profile } = await cdp.send('Profiler.stop');
+    writeFileSync(join(profileDir, `${name}.cpuprofile`), JSON.stringify(profile));
+  }
+  return { ms: spreadOf(samples.map((sample) => sample.ms)).median, answer: samples[0]!.kind };
 }
 
 async function oneRun(): Promise<{ figures: RunFigures; chromiumVersion: string }> {
@@ -144,6 +126,7 @@ async function oneRun(): Promise<{ figures: RunFigures; chromiumVersion: string 
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');
+    const answers = new SnapshotAnswers(page);
     await page.goto(owner.collaboratorUrl('/rejoindre-equipe?invite=042137'));
     await page.getByTestId('ecran-rejoindre-equipe').waitFor();
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: THROTTLE });
@@ -161,28 +144,49 @@ async function oneRun(): Promise<{ figures: RunFigures; chromiumVersion: string 
     await page.getByTestId('rejoindre-confirmation-pin').fill('555555');
     started = Date.now();
     await page.getByTestId('btn-connexion-equipe').click();
-    await page.getByTestId('banniere-wifi-secondaire').waitFor({ timeout: 120_000 });
+    // Polled by timer on text alone: polling every frame, or through the layout, would slow the page it times.
     await page.waitForFunction(
-      (count) => document.body.innerText.replace(/\s/g, '').includes(String(count)),
+      (count) =>
+        document.querySelector('[data-testid="banniere-wifi-secondaire"]') !== null &&
+        (document.body.textContent ?? '').replace(/\s/g, '').includes(String(count)),
       RECORDS,
-      { timeout: 60_000 },
+      { timeout: 120_000, polling: 100 },
     );
     joinMs += Date.now() - started;
 
-    let edits = 0;
-    const nothing = async () => {
-      await refreshCost(page, cdp);
-    };
-    const unchanged = await medianCost(page, cdp, nothing);
-    const oneChange = await medianCost(page, cdp, async () => {
-      edits += 1;
-      await owner.saves(TABLE, `dos-${edits}`, { observations: `Modifié ${edits}` });
+    await watchDomChanges(page);
+    let count = RECORDS;
+    const files = owner.tables[TABLE]!;
+    const unchanged = await medianOf(cdp, 'unchanged', () => unchangedRefresh(page, cdp, answers, count));
+    const oneChange = await medianOf(cdp, 'one-change', () => {
+      count += 1;
+      return refreshAfterChange(
+        page,
+        cdp,
+        answers,
+        async () => {
+          files.push(importFile(count - 1));
+          await owner.push();
+        },
+        count,
+        'change list',
+      );
     });
-    const full = await medianCost(page, cdp, async () => {
-      edits += 1;
-      const stamp = new Date().toISOString();
-      for (const file of owner.tables[TABLE]!) file.modifie_le = stamp;
-      await owner.push();
+    const full = await medianOf(cdp, 'full', () => {
+      count += 1;
+      return refreshAfterChange(
+        page,
+        cdp,
+        answers,
+        async () => {
+          const stamp = new Date().toISOString();
+          for (const file of files) file.modifie_le = stamp;
+          files.push(importFile(count - 1));
+          await owner.push();
+        },
+        count,
+        'full snapshot',
+      );
     });
     return {
       figures: {
@@ -356,10 +360,14 @@ function section(runs: readonly RunFigures[], chromiumVersion: string, loads: [n
       '`Emulation.setCPUThrottlingRate` once the join screen shows. Join: from "Valider le code ' +
       'd\'invitation" to the invitation\'s first-access form, plus from "Enregistrer mes accès" (four ' +
       'digests, sign-in, first snapshot) to the dashboard showing the count. Refresh: main-thread task ' +
-      `time (CDP \`TaskDuration\`) of one press of "Synchroniser" on the dashboard, up to two frames and ` +
-      `100 ms after the answer, less the same wait when idle; median of ${REFRESHES} per run. The ` +
-      `server answered: nothing changed → ${answers.unchanged}; one record changed → ` +
-      `${answers.oneChange}; every record changed → ${answers.full}.`,
+      'time (CDP `TaskDuration`) on the dashboard, less the same span of the page idle, median of ' +
+      `${REFRESHES} per run; every answer of the snapshot route is watched and each sample fails the run ` +
+      'unless it was the kind it stands for. Nothing changed: a press of "Synchroniser" between two of ' +
+      `the page's own ${COLLABORATOR_PERIOD_MS / 1000}-second refreshes, up to two frames and 100 ms after ` +
+      `the answer (${answers.unchanged}, and no change to the page). After one change and full: from ` +
+      "just before the owner's push (one import file added; every file changed and one added) to the " +
+      'count showing the new file, two frames and 100 ms later, whichever refresh brought it, the ' +
+      `periodic one or a press right after the push (${answers.oneChange}; ${answers.full}).`,
     '',
     '| Figure | Median (ms) | Range (ms) | Target |',
     '| --- | ---: | ---: | --- |',
@@ -403,7 +411,7 @@ async function collaboratorPart(output: string, runCount: number): Promise<void>
     );
   }
   const text = section(runs, chromiumVersion, [loadBefore, loadavg()[0] ?? 0]);
-  writeSection(output, text, MARKERS);
+  if (!profileDir) writeSection(output, text, MARKERS);
   console.log(text);
 }
 
@@ -434,9 +442,13 @@ async function main(): Promise<void> {
       output: { type: 'string' },
       runs: { type: 'string', default: '3' },
       parts: { type: 'string', default: PARTS.join(',') },
+      profile: { type: 'string' },
     },
   });
-  const usage = 'usage: collaborator.js --output <file.md> [--runs N] [--parts collaborator,owner]';
+  const usage =
+    'usage: collaborator.js --output <file.md> [--runs N] [--parts collaborator,owner] [--profile <dir>]';
+  profileDir = values.profile;
+  if (profileDir) mkdirSync(profileDir, { recursive: true });
   const runCount = runCountOf(values.runs, usage);
   const parts = values.parts.split(',');
   if (!values.output || parts.some((part) => !PARTS.includes(part as (typeof PARTS)[number])))

@@ -4,7 +4,8 @@
 # 10,000 import files while nothing changes, and its main thread's busy share (needs `make build`). The
 # driver (e2e/bench) is type-checked and built into a temporary folder; the figures go to these two
 # sections of docs/benchmarks.md. BENCH_RUNS sets the number of runs (default 3); BENCH_PARTS runs one
-# side only ("collaborator" or "owner"; default both).
+# side only ("collaborator" or "owner"; default both). BENCH_PROFILE=<dir> saves CPU profiles of the
+# collaborator's page during each kind of refresh there, and leaves the document as it is.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -18,4 +19,5 @@ echo '{ "type": "commonjs" }' >"$work/driver/package.json"
 ln -s "$PWD/node_modules" "$work/node_modules"
 
 QUAIVEX_BIN="$PWD/build/host/quaivex" node "$work/driver/e2e/bench/collaborator.js" --output docs/benchmarks.md \
-  --runs "${BENCH_RUNS:-3}" --parts "${BENCH_PARTS:-collaborator,owner}"
+  --runs "${BENCH_RUNS:-3}" --parts "${BENCH_PARTS:-collaborator,owner}" \
+  ${BENCH_PROFILE:+--profile "$BENCH_PROFILE"}

@@ -1,0 +1,238 @@
+// The main-thread cost of one refresh of a collaborator's page, and proof of what that refresh was. The
+// page refreshes on its own every 4 seconds, so a measure never assumes which request brings a change:
+// it watches every answer of the snapshot route, times the window from just before the change to the
+// change drawn, and checks the kind of the answer that brought it (304, change list, full snapshot).
+
+import type { CDPSession, Page, Response } from 'playwright-core';
+
+export type AnswerKind = '304' | 'change list' | 'full snapshot';
+
+const SNAPSHOT_PATH = '/api/wifi/snapshot';
+const SYNC_BUTTON = '[data-testid="btn-sync-wifi-maintenant"]';
+/** Longest wait for one answer: a 4-second period several times over, on a loaded machine. */
+const ANSWER_TIMEOUT_MS = 60_000;
+/** Windows disturbed by the page's own periodic refresh are taken again, at most this many times. */
+const ATTEMPTS = 4;
+
+/** Every answer of the snapshot route the page receives, in order. */
+export class SnapshotAnswers {
+  private readonly received: Response[] = [];
+  private readonly listeners = new Set<() => void>();
+
+  constructor(page: Page) {
+    page.on('response', (response) => {
+      if (new URL(response.url()).pathname !== SNAPSHOT_PATH) return;
+      this.received.push(response);
+      for (const listener of [...this.listeners]) listener();
+    });
+  }
+
+  /** A mark: the answers received so far. */
+  get count(): number {
+    return this.received.length;
+  }
+
+  since(mark: number): Response[] {
+    return this.received.slice(mark);
+  }
+
+  /** The first answer from `mark` on that `accept` takes. */
+  next(mark: number, accept: (response: Response) => boolean = () => true): Promise<Response> {
+    return new Promise((resolve, reject) => {
+      const look = () => {
+        const found = this.received.slice(mark).find(accept);
+        if (!found) return;
+        this.listeners.delete(look);
+        clearTimeout(timer);
+        resolve(found);
+      };
+      const timer = setTimeout(() => {
+        this.listeners.delete(look);
+        reject(new Error(`no answer of ${SNAPSHOT_PATH} came within ${ANSWER_TIMEOUT_MS / 1000} s`));
+      }, ANSWER_TIMEOUT_MS);
+      this.listeners.add(look);
+      look();
+    });
+  }
+}
+
+/** What the server answered, read from the body only once the measure is over. */
+export async function kindOf(response: Response): Promise<AnswerKind> {
+  if (response.status() === 304) return '304';
+  if (response.status() !== 200) throw new Error(`the snapshot route answered ${response.status()}`);
+  const body = JSON.parse(await response.text()) as { changements?: unknown };
+  return body.changements === true ? 'change list' : 'full snapshot';
+}
+
+async function taskMs(cdp: CDPSession): Promise<number> {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return (metrics.find((metric) => metric.name === 'TaskDuration')?.value ?? 0) * 1000;
+}
+
+/** Two frames and a pause: what a refresh draws is drawn by then. */
+function settle(page: Page): Promise<void> {
+  return page.evaluate(
+    () =>
+      new Promise<void>((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 100))),
+      ),
+  );
+}
+
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/**
+ * Whether the page's text shows `count` (number formatting's spaces ignored). It reads text content
+ * only, never the layout, so checking costs the page next to nothing.
+ */
+function showsCount(page: Page, count: number): Promise<boolean> {
+  return page.evaluate(
+    (wanted) => (document.body.textContent ?? '').replace(/\s/g, '').includes(String(wanted)),
+    count,
+  );
+}
+
+async function untilCountShows(page: Page, count: number): Promise<void> {
+  for (let tries = 0; !(await showsCount(page, count)); tries += 1) {
+    if (tries === 200) throw new Error(`the collaborator's dashboard never showed ${count} import files`);
+    await settle(page);
+  }
+}
+
+/**
+ * Counts the page's DOM changes from now on: an unchanged refresh must leave the page as it was.
+ * Installed once; the counter lives on the window.
+ */
+export async function watchDomChanges(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    const counted = window as unknown as { benchDomChanges: number };
+    counted.benchDomChanges = 0;
+    new MutationObserver((changes) => {
+      counted.benchDomChanges += changes.length;
+    }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+  });
+}
+
+const domChanges = (page: Page) =>
+  page.evaluate(() => (window as unknown as { benchDomChanges: number }).benchDomChanges);
+
+/**
+ * The press of "Synchroniser" dispatched in the page: a pointer-driven click would add its own checks
+ * and events to the page's main thread.
+ */
+const pressSync = (page: Page) =>
+  page.evaluate((selector) => document.querySelector<HTMLElement>(selector)?.click(), SYNC_BUTTON);
+
+/**
+ * Waits for the page's own periodic refresh to be answered and drawn: the next one is a whole period
+ * away, room for a measure without it.
+ */
+async function afterPeriodicRefresh(page: Page, answers: SnapshotAnswers): Promise<void> {
+  await answers.next(answers.count);
+  await settle(page);
+}
+
+interface Measured {
+  readonly taskMs: number;
+  readonly wallMs: number;
+}
+
+async function timed(cdp: CDPSession, work: () => Promise<void>): Promise<Measured> {
+  const task = await taskMs(cdp);
+  const started = performance.now();
+  await work();
+  return { taskMs: (await taskMs(cdp)) - task, wallMs: performance.now() - started };
+}
+
+/**
+ * Main-thread time of the page doing nothing for `wallMs`, with the same checks as a measure. Taken
+ * again when the page's periodic refresh fell into it.
+ */
+async function idleMs(page: Page, cdp: CDPSession, answers: SnapshotAnswers, wallMs: number, count: number) {
+  for (let attempt = 1; ; attempt += 1) {
+    const mark = answers.count;
+    const idle = await timed(cdp, async () => {
+      const started = performance.now();
+      // The same page calls as a measure, the press itself left out.
+      await page.evaluate((selector) => document.querySelector(selector) !== null, SYNC_BUTTON);
+      await showsCount(page, count);
+      await settle(page);
+      await sleep(wallMs - (performance.now() - started));
+    });
+    if (answers.count === mark) return idle.taskMs;
+    if (attempt === ATTEMPTS) throw new Error('every idle window held a periodic refresh');
+    await afterPeriodicRefresh(page, answers);
+  }
+}
+
+export interface Sample {
+  /** Main-thread milliseconds of the refresh, less the same window idle. */
+  readonly ms: number;
+  readonly kind: AnswerKind;
+}
+
+/**
+ * An unchanged refresh: one press answered 304, no DOM change. A window that also holds a periodic
+ * refresh is taken again.
+ */
+export async function unchangedRefresh(
+  page: Page,
+  cdp: CDPSession,
+  answers: SnapshotAnswers,
+  count: number,
+): Promise<Sample> {
+  for (let attempt = 1; ; attempt += 1) {
+    await afterPeriodicRefresh(page, answers);
+    const mark = answers.count;
+    const changesBefore = await domChanges(page);
+    const measured = await timed(cdp, async () => {
+      await pressSync(page);
+      await answers.next(mark);
+      await settle(page);
+      await showsCount(page, count);
+    });
+    const received = answers.since(mark);
+    if (received.length > 1 && attempt < ATTEMPTS) continue;
+    const kinds = await Promise.all(received.map(kindOf));
+    if (kinds.some((kind) => kind !== '304')) {
+      throw new Error(`unchanged refresh: the server answered ${kinds.join(', ')} instead of 304`);
+    }
+    const changed = (await domChanges(page)) - changesBefore;
+    if (changed > 0) throw new Error(`unchanged refresh: the page changed ${changed} time(s) on a 304`);
+    const idle = await idleMs(page, cdp, answers, measured.wallMs, count);
+    return { ms: Math.max(0, measured.taskMs - idle), kind: '304' };
+  }
+}
+
+/**
+ * The refresh that brings the owner's change, whichever asks first: the periodic one or a press made
+ * right after the change. The window runs from before the change to its drawing (the count shows
+ * `count`); 304s answered meanwhile, before the change reached the server, are in it too.
+ */
+export async function refreshAfterChange(
+  page: Page,
+  cdp: CDPSession,
+  answers: SnapshotAnswers,
+  change: () => Promise<void>,
+  count: number,
+  expected: Exclude<AnswerKind, '304'>,
+): Promise<Sample> {
+  await afterPeriodicRefresh(page, answers);
+  const mark = answers.count;
+  const measured = await timed(cdp, async () => {
+    await change();
+    await pressSync(page);
+    await answers.next(mark, (response) => response.status() !== 304);
+    await settle(page);
+    await untilCountShows(page, count);
+  });
+  const kinds = await Promise.all(answers.since(mark).map(kindOf));
+  const brought = kinds.filter((kind) => kind !== '304');
+  if (brought.length !== 1 || brought[0] !== expected) {
+    throw new Error(
+      `refresh expected to bring a ${expected}: the server answered ${kinds.join(', ')} after the change`,
+    );
+  }
+  const idle = await idleMs(page, cdp, answers, measured.wallMs, count);
+  return { ms: Math.max(0, measured.taskMs - idle), kind: expected };
+}
