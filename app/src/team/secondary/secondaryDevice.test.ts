@@ -51,6 +51,27 @@ describe('a collaborator device', () => {
     expect(notified).toBe(0);
   });
 
+  it('takes a changed copy in one state change, keeping the account and identity it repeats', async () => {
+    const server = fakeServer({ tables: { [TABLE]: [record('a', 1, { nom: 'Alpha' })] } });
+    const { device } = await signedIn(server);
+    const held = device.getState();
+    let notified = 0;
+    device.subscribe(() => (notified += 1));
+
+    server.ownerSaves(TABLE, record('b', 1, { nom: 'Bravo' }));
+    await device.synchroniser();
+    expect(notified).toBe(1);
+    expect(names(device)).toEqual(['Bravo', 'Alpha']);
+    expect(device.getState().compte).toBe(held.compte);
+    expect(device.getState().structure).toBe(held.structure);
+
+    server.comptes.jeton = { id: 'c1', identifiant: 'awa', nom_complet: 'Awa Diallo Sow', role: 'gestionnaire' };
+    server.ownerSaves(TABLE, record('c', 1, { nom: 'Charlie' }));
+    await device.synchroniser();
+    expect(notified).toBe(2);
+    expect(device.getState().compte?.nom_complet).toBe('Awa Diallo Sow');
+  });
+
   it('queues three changes while offline, shows them at once, and replays them in order when back', async () => {
     const server = fakeServer({ tables: { [TABLE]: [record('a', 1, { nom: 'Alpha' })] } });
     const { device, queueStorage } = await signedIn(server);

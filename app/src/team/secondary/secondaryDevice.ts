@@ -100,6 +100,13 @@ function accountFrom(compte: Readonly<Record<string, unknown>>): Account {
   };
 }
 
+function sameAccount(account: Account, held: Account | undefined): boolean {
+  return (
+    held !== undefined &&
+    (Object.keys(account) as (keyof Account)[]).every((key) => account[key] === held[key])
+  );
+}
+
 export class SecondaryDevice {
   private readonly api: WifiApi;
   private readonly tokens: SafeStorage;
@@ -111,6 +118,8 @@ export class SecondaryDevice {
   /** The server's copy as last received, before the queue is laid over it. */
   private base: Tables = NO_TABLES;
   private etag: string | undefined;
+  /** The identity as the server last sent it, to tell a repeated one from a change. */
+  private structureText: string | undefined;
   /** The signed-in account's changes waiting in the offline queue. */
   private queue: Mutation[] = [];
   /** The account whose session this is, known from the sign-in or the first snapshot. */
@@ -181,6 +190,7 @@ export class SecondaryDevice {
     this.tokens.remove(TOKEN_KEY);
     this.base = NO_TABLES;
     this.etag = undefined;
+    this.structureText = undefined;
     this.accountId = '';
     this.queue = [];
     const shown = waiting > 0 && compte ? `${message} ${waitingText(waiting, compte)}`.trim() : message;
@@ -221,6 +231,7 @@ export class SecondaryDevice {
     this.tokens.write(TOKEN_KEY, connexion.token);
     this.base = NO_TABLES;
     this.etag = undefined;
+    this.structureText = undefined;
     this.takeAccount(textOf(connexion.compte, 'id'));
     this.set({
       structure: identityFromStored(connexion.structure),
@@ -233,6 +244,10 @@ export class SecondaryDevice {
     this.set({ compte: this.state.compte ?? accountFrom(connexion.compte) });
   }
 
+  /**
+   * One state change for the whole answer, and the account and identity kept as they were when the
+   * answer repeats them: a change list that touches one record must not redraw the whole shell.
+   */
   private takeSnapshot(
     tables: Tables | undefined,
     etag: string | undefined,
@@ -243,15 +258,16 @@ export class SecondaryDevice {
     const account = compte ? accountFrom(compte) : undefined;
     // A session resumed by this tab learns its account from the first snapshot.
     if (account && this.accountId === '') this.takeAccount(account.id);
+    const structureText = structure === undefined ? undefined : JSON.stringify(structure);
+    const newStructure = structureText !== undefined && structureText !== this.structureText;
+    if (newStructure) this.structureText = structureText;
+    if (tables) this.base = tables;
     this.set({
       enLigne: true,
-      ...(account ? { compte: account } : {}),
-      ...(structure !== undefined ? { structure: identityFromStored(structure) } : {}),
+      ...(account && !sameAccount(account, this.state.compte) ? { compte: account } : {}),
+      ...(newStructure ? { structure: identityFromStored(structure) } : {}),
+      ...(tables ? { tables: layQueue(tables, this.queue), attente: this.queue.length } : {}),
     });
-    if (tables) {
-      this.base = tables;
-      this.showTables();
-    }
   }
 
   /**

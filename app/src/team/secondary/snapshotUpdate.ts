@@ -26,9 +26,32 @@ function objectOf(value: unknown): Readonly<Record<string, unknown>> | undefined
 
 const isRecord = (value: unknown): value is StoredRecord => typeof objectOf(value)?.id === 'string';
 
+/** Rows of the table in one pass: the removed ids left out, changed records in place, new ones at the end. */
+function changedRows(
+  rows: readonly StoredRecord[],
+  goneIds: ReadonlySet<string>,
+  changed: readonly StoredRecord[],
+): StoredRecord[] {
+  const byId = new Map(changed.map((record) => [record.id, record]));
+  const next: StoredRecord[] = [];
+  for (const row of rows) {
+    if (goneIds.has(row.id)) continue;
+    const record = byId.get(row.id);
+    if (record === undefined) {
+      next.push(row);
+    } else {
+      next.push(record);
+      byId.delete(row.id);
+    }
+  }
+  for (const record of byId.values()) next.push(record);
+  return next;
+}
+
 /**
  * A change list laid over the copy: each table first loses the ids removed, then takes each changed
  * record in place of the one with its id, or at its end. Tables without a change keep their identity.
+ * The work follows the size of the tables changed, never the whole copy's.
  */
 export function applyChangeList(held: Tables, majs: unknown, supprimes: unknown): Tables {
   const updated = objectOf(majs) ?? {};
@@ -38,17 +61,8 @@ export function applyChangeList(held: Tables, majs: unknown, supprimes: unknown)
     if (!isModuleTable(table)) continue;
     const gone = removed[table];
     const goneIds = new Set(Array.isArray(gone) ? gone.filter((id) => typeof id === 'string') : []);
-    const rows = (next[table] ?? []).filter((row) => !goneIds.has(row.id));
     const changed = updated[table];
-    const at = new Map(rows.map((row, index) => [row.id, index]));
-    for (const record of Array.isArray(changed) ? changed.filter(isRecord) : []) {
-      const index = at.get(record.id);
-      if (index === undefined) {
-        at.set(record.id, rows.length);
-        rows.push(record);
-      } else rows[index] = record;
-    }
-    next[table] = rows;
+    next[table] = changedRows(next[table] ?? [], goneIds, Array.isArray(changed) ? changed.filter(isRecord) : []);
   }
   return next;
 }
