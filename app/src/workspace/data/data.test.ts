@@ -78,6 +78,25 @@ describe('loading', () => {
     expect(data.listesReference).toEqual({ dossiers_transit: [] });
   });
 
+  it('on a secondary device works a table out again only when its copy changed', () => {
+    const factures = [realRecord('a', '1')];
+    const dossiers = [realRecord('d', '1')];
+    const ids = (rows: readonly { id: string }[] | undefined) => rows?.map((row) => row.id);
+    const first = loadExternal({ factures_transit: factures, dossiers_transit: dossiers }, module3);
+
+    const referenceChanged = [...dossiers, realRecord('e', '2')];
+    const second = loadExternal({ factures_transit: factures, dossiers_transit: referenceChanged }, module3);
+    expect(second.records).toBe(first.records);
+    expect(ids(second.listesReference.dossiers_transit)).toEqual(['d', 'e']);
+
+    const third = loadExternal(
+      { factures_transit: [...factures, realRecord('b', '2')], dossiers_transit: referenceChanged },
+      module3,
+    );
+    expect(ids(third.records)).toEqual(['b', 'a']);
+    expect(third.listesReference.dossiers_transit).toBe(second.listesReference.dossiers_transit);
+  });
+
   it('base order keeps read order among equal instants and puts missing instants last', () => {
     const records = [
       realRecord('x', 'same'),

@@ -179,12 +179,36 @@ export async function loadLocal(
   };
 }
 
-/** Training rows never travel to other devices; any that slipped into a snapshot are left out. */
+const NO_ROWS: readonly StoredRecord[] = [];
+/** Per copy of a table (a snapshot's tables are replaced, never changed in place): its shareable rows. */
+const sharedRows = new WeakMap<readonly StoredRecord[], readonly StoredRecord[]>();
+const sharedInBaseOrder = new WeakMap<readonly StoredRecord[], readonly StoredRecord[]>();
+
+function cachedBy(
+  cache: WeakMap<readonly StoredRecord[], readonly StoredRecord[]>,
+  table: readonly StoredRecord[],
+  work: () => readonly StoredRecord[],
+): readonly StoredRecord[] {
+  let rows = cache.get(table);
+  if (!rows) {
+    rows = work();
+    cache.set(table, rows);
+  }
+  return rows;
+}
+
+/**
+ * Training rows never travel to other devices; any that slipped into a snapshot are left out. A table
+ * the last change did not touch keeps its rows, the same arrays as before: the list, its sort and its
+ * search index are not worked out again for a change elsewhere.
+ */
 export function loadExternal(tables: TablesExternes, module: ModuleDefinition): WorkspaceData {
-  const rows = (table: string) => (tables[table] ?? []).filter((record) => !record.est_formation);
+  const rows = (table: readonly StoredRecord[]) =>
+    cachedBy(sharedRows, table, () => table.filter((record) => !record.est_formation));
+  const own = tables[module.table] ?? NO_ROWS;
   const references = referencedTables(module);
   return {
-    records: baseOrder(rows(module.table)),
-    listesReference: Object.fromEntries(references.map((table) => [table, rows(table)])),
+    records: cachedBy(sharedInBaseOrder, own, () => baseOrder(rows(own))),
+    listesReference: Object.fromEntries(references.map((table) => [table, rows(tables[table] ?? NO_ROWS)])),
   };
 }
