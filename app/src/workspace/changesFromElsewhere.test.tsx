@@ -2,7 +2,8 @@
 import 'fake-indexeddb/auto';
 import { act, cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { announceOutsideWrites, localStore, readRecord, saveRecord } from '../store';
+import { announceOutsideWrites, deleteRecords, localStore, readRecord, saveRecord } from '../store';
+import { MESSAGE_FICHE_SUPPRIMEE_AILLEURS } from './rules/messages';
 import { sampleRecords } from './testing';
 import { mountModuleOne, resetModuleOneOnSamples, waitForWholeList } from './testingModule';
 import type { ConflitLocal } from './types';
@@ -22,6 +23,12 @@ async function collaboratorSaves(values: Record<string, unknown>) {
   const saved = await saveRecord(store, TABLE, values, 'awa');
   await act(async () => announceOutsideWrites(store, [TABLE]));
   return saved;
+}
+
+async function collaboratorDeletes(id: string) {
+  const store = await localStore();
+  await deleteRecords(store, TABLE, [id], 'awa');
+  await act(async () => announceOutsideWrites(store, [TABLE]));
 }
 
 configure({ asyncUtilTimeout: 10_000 });
@@ -49,6 +56,26 @@ describe("a collaborator's change while the module is open", () => {
     await collaboratorSaves({ id: 'awa-1', numero_dossier: 'KTX-2026-778' });
     await within(table()).findByText('KTX-2026-778');
     expect(within(table()).queryByText('KTX-2026-777')).toBeNull();
+  });
+
+  it('closes the view of a record deleted elsewhere and says why; another record deleted leaves it open', async () => {
+    mountModuleOne();
+    await waitFor(() => expect(bodyRows()).toHaveLength(3));
+    fireEvent.click(within(table()).getAllByText('Ouvrir')[0]!);
+    const opened = screen.getByTestId('fiche-module1').textContent ?? '';
+    const records = sampleRecords('module1');
+    const shown = records.find((record) => opened.includes(String(record.numero_dossier)))!;
+    const other = records.find((record) => record !== shown)!;
+
+    await collaboratorDeletes(other.id);
+    // Time for the reload to land: the record shown is still there.
+    await act(() => new Promise((done) => setTimeout(done, 200)));
+    expect(screen.getByTestId('fiche-module1').textContent).toBe(opened);
+
+    await collaboratorDeletes(shown.id);
+    await waitFor(() => expect(screen.queryByTestId('fiche-module1')).toBeNull());
+    expect(bodyRows()).toHaveLength(1);
+    expect(screen.getByText(MESSAGE_FICHE_SUPPRIMEE_AILLEURS)).toBeTruthy();
   });
 
   it('leaves an open form as typed; saving it over the newer version writes nothing and hands both over', async () => {

@@ -4,6 +4,8 @@ export const MESSAGE_CREATION_REFUSEE = "Rôle Lecteur : la création d'enregist
 export const MESSAGE_MODIFICATION_REFUSEE = "Rôle Lecteur : la modification n'est pas autorisée.";
 export const MESSAGE_SUPPRESSION_REFUSEE = "Votre rôle ne permet pas la suppression d'enregistrements.";
 export const MESSAGE_SUPPRESSION_ECHOUEE = 'Suppression non appliquée.';
+export const MESSAGE_FICHE_SUPPRIMEE_AILLEURS =
+  "Cette fiche n'existe plus : elle a été supprimée sur un autre appareil.";
 export const MESSAGE_SUPPRESSION_DISTANTE_REFUSEE = "Suppression refusée par l'appareil maître.";
 
 export function selectionDeletionText(count: number): string {

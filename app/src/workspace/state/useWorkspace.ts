@@ -129,6 +129,23 @@ export function useWorkspace(props: EspaceModuleProps): Espace {
     if (donnees.pret) ouvrirFicheAttendue();
   }, [donnees.pret]);
 
+  // A record once in the data and gone from it since was deleted elsewhere: its view must not go on
+  // showing it. A record not read yet (just created, still loading) is not gone.
+  const ficheId = etat.vue.nom === 'fiche' ? etat.vue.record.id : null;
+  const ficheLue = useMemo(
+    () => ficheId !== null && donnees.records.some((record) => record.id === ficheId),
+    [ficheId, donnees.records],
+  );
+  const ficheVue = useRef<string | null>(null);
+  useEffect(() => {
+    if (ficheId === null || chargement) return;
+    if (ficheLue) ficheVue.current = ficheId;
+    else if (ficheVue.current === ficheId) {
+      ficheVue.current = null;
+      envoyer({ type: 'fiche-disparue', id: ficheId });
+    }
+  }, [ficheId, ficheLue, chargement, envoyer]);
+
   const supprimer = async (ids: readonly string[]): Promise<ResultatSuppression> => {
     try {
       return secondaire

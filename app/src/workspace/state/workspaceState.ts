@@ -26,6 +26,7 @@ import type { ListMemory } from '../data/listMemory';
 import type { ResultatSuppression } from '../data/recordWrite';
 import {
   MESSAGE_CREATION_REFUSEE,
+  MESSAGE_FICHE_SUPPRIMEE_AILLEURS,
   MESSAGE_MODIFICATION_REFUSEE,
   MESSAGE_SUPPRESSION_ECHOUEE,
   MESSAGE_SUPPRESSION_REFUSEE,
@@ -89,6 +90,8 @@ export type WorkspaceEvent =
   | { readonly type: 'cocher'; readonly id: string }
   | { readonly type: 'tout-cocher'; readonly visibles: readonly string[] }
   | { readonly type: 'ouvrir-fiche'; readonly record: StoredRecord }
+  /** The record shown left the data: deleted on another device or by the owner's sharing cycle. */
+  | { readonly type: 'fiche-disparue'; readonly id: string }
   | { readonly type: 'ouvrir-formulaire'; readonly record: StoredRecord | null }
   /** "Retour", "Fermer", "Annuler" of a view: the form may first ask about unsaved changes. */
   | { readonly type: 'quitter-vue' }
@@ -304,6 +307,10 @@ export function transition(etat: WorkspaceState, evenement: WorkspaceEvent): Wor
       return only({ ...etat, selection: toggleAll(etat.selection, evenement.visibles) });
     case 'ouvrir-fiche':
       return show(etat, { nom: 'fiche', record: evenement.record });
+    case 'fiche-disparue':
+      return etat.vue.nom === 'fiche' && etat.vue.record.id === evenement.id
+        ? only(backToList(etat, MESSAGE_FICHE_SUPPRIMEE_AILLEURS))
+        : only(etat);
     case 'ouvrir-formulaire':
       return openForm(etat, evenement.record);
     case 'quitter-vue':
