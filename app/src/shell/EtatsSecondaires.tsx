@@ -7,12 +7,30 @@ import { BanniereWifi, EcranRejoindreEquipe, useSecondaryDevice } from '../team/
 import type { DemarrageSecondaire } from '../team/secondary';
 import { EnTeteNu } from './EnTeteNu';
 import { ShellDeTravail } from './ShellDeTravail';
-import { dashboardFiguresOf } from './data/moduleCounts';
+import { DOSSIERS_TABLE, FACTURES_TABLE } from '../store';
+import type { StoredRecord } from '../store';
+import { dashboardAlertsOf, moduleCountsOf } from './data/moduleCounts';
+import type { DashboardFigures } from './data/moduleCounts';
 import { useAccountDisplay } from './preferences/useDisplayPreferences';
 import type { ShellMemory } from './useShellMemory';
 
 // The counts follow the owner's data held in memory; there is nothing to read again.
 const countsAlwaysCurrent = () => Promise.resolve();
+
+type Tables = Readonly<Record<string, readonly StoredRecord[]>>;
+const NO_ROWS: readonly StoredRecord[] = [];
+
+/** The dashboard's figures of the copy, each worked out again only when a table it reads changed. */
+function useFigures(tables: Tables): DashboardFigures {
+  const dossiers = tables[DOSSIERS_TABLE] ?? NO_ROWS;
+  const factures = tables[FACTURES_TABLE] ?? NO_ROWS;
+  const alertes = useMemo(
+    () => dashboardAlertsOf({ [DOSSIERS_TABLE]: dossiers, [FACTURES_TABLE]: factures }, today()),
+    [dossiers, factures],
+  );
+  const comptages = useMemo(() => moduleCountsOf(catalogue, tables), [tables]);
+  return { comptages, alertes };
+}
 
 export function EtatsSecondaires({ demarrage }: { demarrage: DemarrageSecondaire }) {
   const { device } = demarrage;
@@ -23,7 +41,7 @@ export function EtatsSecondaires({ demarrage }: { demarrage: DemarrageSecondaire
   useAccountDisplay(etat.compte?.id);
 
   // Counts and warnings follow the owner's data held in memory.
-  const figures = useMemo(() => dashboardFiguresOf(catalogue, etat.tables, today()), [etat.tables]);
+  const figures = useFigures(etat.tables);
   const memoire: ShellMemory = {
     comptages: figures.comptages,
     alertes: figures.alertes,

@@ -55,15 +55,35 @@ export function dashboardAlertsOf(
   };
 }
 
+const NO_ROWS: readonly StoredRecord[] = [];
+/** Per copy of a table (copies in memory are replaced, never changed in place): its counted records. */
+const countedRows = new WeakMap<readonly StoredRecord[], number>();
+
+function countOf(rows: readonly StoredRecord[]): number {
+  let count = countedRows.get(rows);
+  if (count === undefined) {
+    count = 0;
+    for (const row of rows) if (isCounted(row)) count += 1;
+    countedRows.set(rows, count);
+  }
+  return count;
+}
+
+/** Counts of tables already in memory; a table unchanged since the last count is not counted again. */
+export function moduleCountsOf(
+  modules: readonly ModuleDefinition[],
+  tables: Readonly<Record<string, readonly StoredRecord[]>>,
+): ModuleCounts {
+  return Object.fromEntries(modules.map((module) => [module.id, countOf(tables[module.table] ?? NO_ROWS)]));
+}
+
 /** Counts and warnings of tables already in memory (a collaborator's copy of the owner's data). */
 export function dashboardFiguresOf(
   modules: readonly ModuleDefinition[],
   tables: Readonly<Record<string, readonly StoredRecord[]>>,
   aujourdhui: string,
 ): DashboardFigures {
-  const comptages: Record<string, number> = {};
-  for (const module of modules) comptages[module.id] = (tables[module.table] ?? []).filter(isCounted).length;
-  return { comptages, alertes: dashboardAlertsOf(tables, aujourdhui) };
+  return { comptages: moduleCountsOf(modules, tables), alertes: dashboardAlertsOf(tables, aujourdhui) };
 }
 
 export async function readDashboardFigures(

@@ -4,7 +4,7 @@ import { mutateOutcome } from './mutateAnswer';
 import type { Mutation } from './mutation';
 import { OFFLINE_QUEUE_KEY, enqueue, readQueue, writeQueue } from './offlineQueue';
 import { replayQueue } from './replay';
-import { snapshotUpdate } from './snapshotUpdate';
+import { applyChangeList, snapshotUpdate } from './snapshotUpdate';
 import { layQueue, tablesFromSnapshot } from './tables';
 import { record } from './testing';
 import type { WifiReply } from './wifiApi';
@@ -307,6 +307,30 @@ describe('a snapshot answer applied to the copy held', () => {
     ],
   ])('%s', (_label, body, expected) => {
     expect(rows(snapshotUpdate(changeList(body), held, '"run-7"'))).toEqual(expected);
+  });
+
+  it('applies change lists one after another without touching the copies they replace', () => {
+    const steps: [Record<string, unknown>, Record<string, unknown>][] = [
+      [{ [T]: [record('3', 1, { n: 'trois' })] }, {}],
+      [{ [T]: [record('1', 2, { n: 'UN' })] }, {}],
+      [{}, { [T]: ['2'] }],
+      [{ [T]: [record('3', 2, { n: 'TROIS' }), record('4', 1, { n: 'quatre' })] }, {}],
+      [{ [T]: [record('1', 3, { n: 'Un' })] }, {}],
+    ];
+    const copies = steps.reduce(
+      (done, [majs, supprimes]) => [...done, applyChangeList(done.at(-1)!, majs, supprimes)],
+      [held],
+    );
+    const shown = (tables: (typeof copies)[number]) =>
+      (tables[T] ?? []).map((row) => `${row.id}:${String(row.n)}`);
+    expect(copies.map(shown)).toEqual([
+      ['1:un', '2:deux'],
+      ['1:un', '2:deux', '3:trois'],
+      ['1:UN', '2:deux', '3:trois'],
+      ['1:UN', '3:trois'],
+      ['1:UN', '3:TROIS', '4:quatre'],
+      ['1:Un', '3:TROIS', '4:quatre'],
+    ]);
   });
 
   it('keeps the tables a change list does not name, and takes its tag', () => {

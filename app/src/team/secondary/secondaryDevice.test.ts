@@ -65,7 +65,12 @@ describe('a collaborator device', () => {
     expect(device.getState().compte).toBe(held.compte);
     expect(device.getState().structure).toBe(held.structure);
 
-    server.comptes.jeton = { id: 'c1', identifiant: 'awa', nom_complet: 'Awa Diallo Sow', role: 'gestionnaire' };
+    server.comptes.jeton = {
+      id: 'c1',
+      identifiant: 'awa',
+      nom_complet: 'Awa Diallo Sow',
+      role: 'gestionnaire',
+    };
     server.ownerSaves(TABLE, record('c', 1, { nom: 'Charlie' }));
     await device.synchroniser();
     expect(notified).toBe(2);

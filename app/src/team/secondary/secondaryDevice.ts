@@ -118,6 +118,7 @@ export class SecondaryDevice {
   /** The server's copy as last received, before the queue is laid over it. */
   private base: Tables = NO_TABLES;
   private etag: string | undefined;
+  private heldToken: string | undefined;
   /** The identity as the server last sent it, to tell a repeated one from a change. */
   private structureText: string | undefined;
   /** The signed-in account's changes waiting in the offline queue. */
@@ -160,8 +161,10 @@ export class SecondaryDevice {
     for (const listener of this.listeners) listener();
   }
 
+  /** Read from this tab's storage once: every refresh needs it, and storage reads are not free. */
   private token(): string {
-    return this.tokens.read(TOKEN_KEY) ?? '';
+    this.heldToken ??= this.tokens.read(TOKEN_KEY) ?? '';
+    return this.heldToken;
   }
 
   private showTables(): void {
@@ -188,6 +191,7 @@ export class SecondaryDevice {
     const compte = this.state.compte;
     this.generation += 1;
     this.tokens.remove(TOKEN_KEY);
+    this.heldToken = '';
     this.base = NO_TABLES;
     this.etag = undefined;
     this.structureText = undefined;
@@ -229,6 +233,7 @@ export class SecondaryDevice {
     this.generation += 1;
     const generation = this.generation;
     this.tokens.write(TOKEN_KEY, connexion.token);
+    this.heldToken = connexion.token;
     this.base = NO_TABLES;
     this.etag = undefined;
     this.structureText = undefined;

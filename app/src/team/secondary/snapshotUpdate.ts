@@ -26,32 +26,40 @@ function objectOf(value: unknown): Readonly<Record<string, unknown>> | undefined
 
 const isRecord = (value: unknown): value is StoredRecord => typeof objectOf(value)?.id === 'string';
 
-/** Rows of the table in one pass: the removed ids left out, changed records in place, new ones at the end. */
+/** Where each record sits in a copy of a table, kept for the copy that replaces it. */
+const positions = new WeakMap<readonly StoredRecord[], Map<string, number>>();
+
+function positionsOf(rows: readonly StoredRecord[]): Map<string, number> {
+  return positions.get(rows) ?? new Map(rows.map((row, index) => [row.id, index]));
+}
+
+/**
+ * The table with the removed ids left out, each changed record in place or at its end. Without
+ * removals no record moves, so the copy is patched at the positions known for it: the work follows the
+ * number of changes, not the size of the table.
+ */
 function changedRows(
   rows: readonly StoredRecord[],
   goneIds: ReadonlySet<string>,
   changed: readonly StoredRecord[],
 ): StoredRecord[] {
-  const byId = new Map(changed.map((record) => [record.id, record]));
-  const next: StoredRecord[] = [];
-  for (const row of rows) {
-    if (goneIds.has(row.id)) continue;
-    const record = byId.get(row.id);
-    if (record === undefined) {
-      next.push(row);
-    } else {
+  const next = goneIds.size === 0 ? [...rows] : rows.filter((row) => !goneIds.has(row.id));
+  const at = goneIds.size === 0 ? positionsOf(rows) : positionsOf(next);
+  positions.delete(rows);
+  for (const record of changed) {
+    const index = at.get(record.id);
+    if (index === undefined) {
+      at.set(record.id, next.length);
       next.push(record);
-      byId.delete(row.id);
-    }
+    } else next[index] = record;
   }
-  for (const record of byId.values()) next.push(record);
+  positions.set(next, at);
   return next;
 }
 
 /**
  * A change list laid over the copy: each table first loses the ids removed, then takes each changed
  * record in place of the one with its id, or at its end. Tables without a change keep their identity.
- * The work follows the size of the tables changed, never the whole copy's.
  */
 export function applyChangeList(held: Tables, majs: unknown, supprimes: unknown): Tables {
   const updated = objectOf(majs) ?? {};
@@ -62,7 +70,11 @@ export function applyChangeList(held: Tables, majs: unknown, supprimes: unknown)
     const gone = removed[table];
     const goneIds = new Set(Array.isArray(gone) ? gone.filter((id) => typeof id === 'string') : []);
     const changed = updated[table];
-    next[table] = changedRows(next[table] ?? [], goneIds, Array.isArray(changed) ? changed.filter(isRecord) : []);
+    next[table] = changedRows(
+      next[table] ?? [],
+      goneIds,
+      Array.isArray(changed) ? changed.filter(isRecord) : [],
+    );
   }
   return next;
 }
