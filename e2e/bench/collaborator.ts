@@ -16,7 +16,12 @@ import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import type { CDPSession, Page } from 'playwright-core';
-import { SnapshotAnswers, refreshAfterChange, unchangedRefresh, watchDomChanges } from './collaboratorRefresh.js';
+import {
+  SnapshotAnswers,
+  refreshAfterChange,
+  unchangedRefresh,
+  watchDomChanges,
+} from './collaboratorRefresh.js';
 import type { AnswerKind, Sample } from './collaboratorRefresh.js';
 import { launchBrowser, viewports } from '../support/browser.js';
 import { freePort, startHost } from '../support/host.js';
@@ -102,7 +107,11 @@ async function medianOf(
     await cdp.send('Profiler.start');
   }
   const samples: Sample[] = [];
-  for (let n = 0; n < REFRESHES; n += 1) samples.push(await take());
+  for (let n = 0; n < REFRESHES; n += 1) {
+    const sample = await take();
+    samples.push(sample);
+    console.log(`  ${name}: ${formatMs(sample.ms)} ms (${sample.kind}) over ${formatMs(sample.wallMs)} ms`);
+  }
   if (profileDir) {
     const { profile } = await cdp.send('Profiler.stop');
     writeFileSync(join(profileDir, `${name}.cpuprofile`), JSON.stringify(profile));
@@ -126,7 +135,7 @@ async function oneRun(): Promise<{ figures: RunFigures; chromiumVersion: string 
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');
-    const answers = new SnapshotAnswers(page);
+    const answers = new SnapshotAnswers(page, cdp);
     await page.goto(owner.collaboratorUrl('/rejoindre-equipe?invite=042137'));
     await page.getByTestId('ecran-rejoindre-equipe').waitFor();
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: THROTTLE });
@@ -158,36 +167,36 @@ async function oneRun(): Promise<{ figures: RunFigures; chromiumVersion: string 
     let count = RECORDS;
     const files = owner.tables[TABLE]!;
     const unchanged = await medianOf(cdp, 'unchanged', () => unchangedRefresh(page, cdp, answers, count));
-    const oneChange = await medianOf(cdp, 'one-change', () => {
-      count += 1;
-      return refreshAfterChange(
+    const oneChange = await medianOf(cdp, 'one-change', () =>
+      refreshAfterChange(
         page,
         cdp,
         answers,
         async () => {
+          count += 1;
           files.push(importFile(count - 1));
           await owner.push();
+          return count;
         },
-        count,
         'change list',
-      );
-    });
-    const full = await medianOf(cdp, 'full', () => {
-      count += 1;
-      return refreshAfterChange(
+      ),
+    );
+    const full = await medianOf(cdp, 'full', () =>
+      refreshAfterChange(
         page,
         cdp,
         answers,
         async () => {
+          count += 1;
           const stamp = new Date().toISOString();
           for (const file of files) file.modifie_le = stamp;
           files.push(importFile(count - 1));
           await owner.push();
+          return count;
         },
-        count,
         'full snapshot',
-      );
-    });
+      ),
+    );
     return {
       figures: {
         joinMs,
@@ -364,10 +373,11 @@ function section(runs: readonly RunFigures[], chromiumVersion: string, loads: [n
       `${REFRESHES} per run; every answer of the snapshot route is watched and each sample fails the run ` +
       'unless it was the kind it stands for. Nothing changed: a press of "Synchroniser" between two of ' +
       `the page's own ${COLLABORATOR_PERIOD_MS / 1000}-second refreshes, up to two frames and 100 ms after ` +
-      `the answer (${answers.unchanged}, and no change to the page). After one change and full: from ` +
-      "just before the owner's push (one import file added; every file changed and one added) to the " +
-      'count showing the new file, two frames and 100 ms later, whichever refresh brought it, the ' +
-      `periodic one or a press right after the push (${answers.oneChange}; ${answers.full}).`,
+      `the answer (${answers.unchanged}, and no change to the page). After one change and full: the ` +
+      "owner pushes (one import file added; every file changed and one added) and the page's periodic " +
+      'refresh brings it: from the moment its request leaves to the count showing the new file, two ' +
+      "frames and 100 ms later (the page's task time is read as each snapshot request leaves; a sample " +
+      `whose answer had fully arrived before that reading is taken again) (${answers.oneChange}; ${answers.full}).`,
     '',
     '| Figure | Median (ms) | Range (ms) | Target |',
     '| --- | ---: | ---: | --- |',

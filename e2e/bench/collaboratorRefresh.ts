@@ -1,9 +1,10 @@
 // The main-thread cost of one refresh of a collaborator's page, and proof of what that refresh was. The
 // page refreshes on its own every 4 seconds, so a measure never assumes which request brings a change:
-// it watches every answer of the snapshot route, times the window from just before the change to the
-// change drawn, and checks the kind of the answer that brought it (304, change list, full snapshot).
+// it watches every request and answer of the snapshot route, times the refresh that brought the change
+// from its request to the change drawn, and checks the kind of each answer (304, change list, full
+// snapshot).
 
-import type { CDPSession, Page, Response } from 'playwright-core';
+import type { CDPSession, Page, Request, Response } from 'playwright-core';
 
 export type AnswerKind = '304' | 'change list' | 'full snapshot';
 
@@ -13,18 +14,44 @@ const SYNC_BUTTON = '[data-testid="btn-sync-wifi-maintenant"]';
 const ANSWER_TIMEOUT_MS = 60_000;
 /** Windows disturbed by the page's own periodic refresh are taken again, at most this many times. */
 const ATTEMPTS = 4;
+/** Longest idle window sampled: well inside the 4 seconds between two periodic refreshes. */
+const IDLE_SPAN_MS = 1500;
 
-/** Every answer of the snapshot route the page receives, in order. */
+/** The page's task time when a snapshot request left, and when that reading came back (epoch ms). */
+interface RequestStart {
+  readonly taskMs: number;
+  readonly at: number;
+  readonly wall: number;
+}
+
+/**
+ * Every answer of the snapshot route the page receives, in order, and for each request the page's task
+ * time read as it left: the start of a measure of whichever refresh turns out to bring a change.
+ */
 export class SnapshotAnswers {
   private readonly received: Response[] = [];
   private readonly listeners = new Set<() => void>();
+  private readonly starts = new WeakMap<Request, Promise<RequestStart>>();
 
-  constructor(page: Page) {
+  constructor(page: Page, cdp: CDPSession) {
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname !== SNAPSHOT_PATH) return;
+      this.starts.set(
+        request,
+        taskMs(cdp).then((task) => ({ taskMs: task, at: Date.now(), wall: performance.now() })),
+      );
+    });
     page.on('response', (response) => {
       if (new URL(response.url()).pathname !== SNAPSHOT_PATH) return;
       this.received.push(response);
       for (const listener of [...this.listeners]) listener();
     });
+  }
+
+  startOf(response: Response): Promise<RequestStart> {
+    const start = this.starts.get(response.request());
+    if (!start) throw new Error('a snapshot answer without its request');
+    return start;
   }
 
   /** A mark: the answers received so far. */
@@ -145,10 +172,12 @@ async function timed(cdp: CDPSession, work: () => Promise<void>): Promise<Measur
 }
 
 /**
- * Main-thread time of the page doing nothing for `wallMs`, with the same checks as a measure. Taken
- * again when the page's periodic refresh fell into it.
+ * Main-thread time of the page doing nothing for `wallMs`, with the same page calls as a measure. A span
+ * longer than the gap between two periodic refreshes is sampled over part of it and scaled; a sample
+ * that a periodic refresh fell into is taken again.
  */
 async function idleMs(page: Page, cdp: CDPSession, answers: SnapshotAnswers, wallMs: number, count: number) {
+  const spanMs = Math.min(wallMs, IDLE_SPAN_MS);
   for (let attempt = 1; ; attempt += 1) {
     const mark = answers.count;
     const idle = await timed(cdp, async () => {
@@ -157,9 +186,9 @@ async function idleMs(page: Page, cdp: CDPSession, answers: SnapshotAnswers, wal
       await page.evaluate((selector) => document.querySelector(selector) !== null, SYNC_BUTTON);
       await showsCount(page, count);
       await settle(page);
-      await sleep(wallMs - (performance.now() - started));
+      await sleep(spanMs - (performance.now() - started));
     });
-    if (answers.count === mark) return idle.taskMs;
+    if (answers.count === mark) return (idle.taskMs * wallMs) / idle.wallMs;
     if (attempt === ATTEMPTS) throw new Error('every idle window held a periodic refresh');
     await afterPeriodicRefresh(page, answers);
   }
@@ -169,6 +198,8 @@ export interface Sample {
   /** Main-thread milliseconds of the refresh, less the same window idle. */
   readonly ms: number;
   readonly kind: AnswerKind;
+  /** Wall-clock span of the measure. */
+  readonly wallMs: number;
 }
 
 /**
@@ -200,39 +231,53 @@ export async function unchangedRefresh(
     const changed = (await domChanges(page)) - changesBefore;
     if (changed > 0) throw new Error(`unchanged refresh: the page changed ${changed} time(s) on a 304`);
     const idle = await idleMs(page, cdp, answers, measured.wallMs, count);
-    return { ms: Math.max(0, measured.taskMs - idle), kind: '304' };
+    return { ms: Math.max(0, measured.taskMs - idle), kind: '304', wallMs: measured.wallMs };
   }
 }
 
 /**
- * The refresh that brings the owner's change, whichever asks first: the periodic one or a press made
- * right after the change. The window runs from before the change to its drawing (the count shows
- * `count`); 304s answered meanwhile, before the change reached the server, are in it too.
+ * When the answer's body had fully reached the browser, in epoch milliseconds: the page parses and
+ * applies it only after that.
+ */
+async function receivedAt(response: Response): Promise<number> {
+  await response.finished();
+  const timing = response.request().timing();
+  return timing.startTime + timing.responseEnd;
+}
+
+/**
+ * The refresh that brings the owner's change: the periodic one, which the measure does not wait for.
+ * `change` makes the change and gives the count the page must then show. The window runs from the
+ * moment that refresh's request left to the change drawn (the count shown, two frames and 100 ms
+ * later). A sample whose answer had fully arrived before its start was read is taken again.
  */
 export async function refreshAfterChange(
   page: Page,
   cdp: CDPSession,
   answers: SnapshotAnswers,
-  change: () => Promise<void>,
-  count: number,
+  change: () => Promise<number>,
   expected: Exclude<AnswerKind, '304'>,
 ): Promise<Sample> {
-  await afterPeriodicRefresh(page, answers);
-  const mark = answers.count;
-  const measured = await timed(cdp, async () => {
-    await change();
-    await pressSync(page);
-    await answers.next(mark, (response) => response.status() !== 304);
+  for (let attempt = 1; ; attempt += 1) {
+    const mark = answers.count;
+    const count = await change();
+    const brought = await answers.next(mark, (response) => response.status() !== 304);
     await settle(page);
     await untilCountShows(page, count);
-  });
-  const kinds = await Promise.all(answers.since(mark).map(kindOf));
-  const brought = kinds.filter((kind) => kind !== '304');
-  if (brought.length !== 1 || brought[0] !== expected) {
-    throw new Error(
-      `refresh expected to bring a ${expected}: the server answered ${kinds.join(', ')} after the change`,
-    );
+    const end = await taskMs(cdp);
+    const start = await answers.startOf(brought);
+    const measured = { taskMs: end - start.taskMs, wallMs: performance.now() - start.wall };
+    const early = (await receivedAt(brought)) < start.at;
+    if (early && attempt < ATTEMPTS) continue;
+    if (early) throw new Error('every change reached the page before its measure could start');
+    const kinds = await Promise.all(answers.since(mark).map(kindOf));
+    const bringing = kinds.filter((kind) => kind !== '304');
+    if (bringing.length !== 1 || bringing[0] !== expected) {
+      throw new Error(
+        `refresh expected to bring a ${expected}: the server answered ${kinds.join(', ')} after the change`,
+      );
+    }
+    const idle = await idleMs(page, cdp, answers, measured.wallMs, count);
+    return { ms: Math.max(0, measured.taskMs - idle), kind: expected, wallMs: measured.wallMs };
   }
-  const idle = await idleMs(page, cdp, answers, measured.wallMs, count);
-  return { ms: Math.max(0, measured.taskMs - idle), kind: expected };
 }
