@@ -5,7 +5,7 @@
 import { unwrap, wrap } from 'idb';
 import type { IDBPIndex, IDBPObjectStore, IDBPTransaction } from 'idb';
 import type { ModuleDefinition, RecordValues } from '../../catalogue';
-import { inTransaction } from '../database';
+import { inTransaction, withListData } from '../database';
 import type { LocalStore } from '../database';
 import type { StoredRecord } from '../types';
 import { BALANCE_STORE, balanceRows, countedInvoices } from './clientBalances';
@@ -299,7 +299,25 @@ export async function readRecordsOfMode(
     await readTableOfMode(store, table, formation, sink, chunkSize);
   } else if (read.loose >= LOOSE_RECORDS) {
     // The list is complete already; grouping them only makes the next reading faster.
-    inTransaction(store, [table], (tx) => groupLooseRecordsIn(tx, table)).catch(() => undefined);
+    void groupLoose(store, table);
+  }
+}
+
+/**
+ * Groups the table's loose records. No record changes, so unlike `inTransaction` this tells no one of
+ * a write: a device sharing its data would send it all again for nothing. A failure leaves them loose.
+ */
+async function groupLoose(store: LocalStore, table: string): Promise<void> {
+  const tx = store.db.transaction(withListData([table]), 'readwrite');
+  try {
+    await groupLooseRecordsIn(tx, table);
+    await tx.done;
+  } catch {
+    try {
+      tx.abort();
+    } catch {
+      // Already aborted by the failed request.
+    }
   }
 }
 

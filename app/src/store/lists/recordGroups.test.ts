@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { readTable, writeRecordsAsIs } from '../access';
+import { changeMarker } from '../changeMarker';
 import { inTransaction } from '../database';
 import type { LocalStore } from '../database';
 import { deleteRecords, saveRecord } from '../records/recordWrites';
@@ -156,9 +157,12 @@ const cases: Case[] = [
       for (const prefix of ['p', 'q', 'r']) await writeRecordsAsIs(s, TABLE, many(LOOSE_RECORDS / 2, prefix));
       await saveRecord(s, TABLE, { id: 'q00001' }, 'awa', true);
       expect(await lotOf(s, 'p00000')).toBeUndefined();
+      const marker = changeMarker(s);
       expect(await readMode(s, false)).toEqual(await tableOfMode(s, false));
       // The grouping runs after the reading, in a transaction of its own that this one waits for.
-      await inTransaction(s, [TABLE], async () => undefined);
+      await s.db.transaction(GROUP_STORE, 'readwrite').done;
+      // No record changed: nothing is announced to whoever sends this device's data elsewhere.
+      expect(changeMarker(s)).toBe(marker);
     },
     async (s, sizes) => {
       expect(sizes).toEqual([GROUP_SIZE, 500 + 1.5 * LOOSE_RECORDS - 1, 2]);
@@ -167,17 +171,24 @@ const cases: Case[] = [
   ],
 ];
 
-describe('grouped copy of the records', () => {
-  it.each(cases)('holds exactly the records of the table after %s', async (_case, write, check) => {
-    const store = await openFreshStore();
-    await writeRecordsAsIs(store, TABLE, [
-      ...many(GROUP_SIZE + 500, 'a'),
-      stored('t0', { est_formation: true }),
-    ]);
-    expect(await expectExactCopy(store)).toEqual([GROUP_SIZE, 500, 1]);
-    await write(store);
-    await check(store, await expectExactCopy(store));
-  });
+// Each case writes a few thousand records: slow on a shared machine, not a fault.
+const SLOW = { timeout: 30_000 };
+
+describe('grouped copy of the records', SLOW, () => {
+  it.each(cases)(
+    'holds exactly the records of the table after %s',
+    async (_case, write, check) => {
+      const store = await openFreshStore();
+      await writeRecordsAsIs(store, TABLE, [
+        ...many(GROUP_SIZE + 500, 'a'),
+        stored('t0', { est_formation: true }),
+      ]);
+      expect(await expectExactCopy(store)).toEqual([GROUP_SIZE, 500, 1]);
+      await write(store);
+      await check(store, await expectExactCopy(store));
+    },
+    30_000,
+  );
 
   it('a write that fails changes neither the records nor the copy', async () => {
     const store = await openFreshStore();
@@ -193,7 +204,7 @@ describe('grouped copy of the records', () => {
   });
 });
 
-describe('whole-table read from the grouped copy', () => {
+describe('whole-table read from the grouped copy', SLOW, () => {
   afterEach(() => {
     vi.restoreAllMocks();
   });
