@@ -3,7 +3,6 @@
 
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { findModule } from '../catalogue';
-import type { ReleveMutationsWifi, StatutServeurWifi } from '../platform/host';
 import {
   clearSamples,
   deleteRecords,
@@ -13,10 +12,10 @@ import {
   writeRecordsAsIs,
 } from '../store';
 import type { LocalStore, StoredRecord } from '../store';
-import { groupedCopy, listSideData, manualClock, openFreshStore } from '../store/testing';
+import { groupedCopy, listSideData, manualClock, openFreshStore, storedRecord } from '../store/testing';
 import { exportPackage, importPackage, resolvePackageConflict } from '../sync/packageStore';
 import { OwnerSharing } from '../team/owner/ownerSharing';
-import type { SharingHost } from '../team/owner/ownerSharing';
+import { emptyPull, fakeHost } from '../team/owner/testing';
 import { importCsvText } from '../workspace/csv/importCsv';
 import { deleteLocal, localRecordWrite } from '../workspace/data/recordWrite';
 
@@ -28,39 +27,6 @@ async function expectExactCopy(store: LocalStore): Promise<void> {
   expect(copy.actual).toEqual(copy.expected);
   const side = await listSideData(store);
   expect(side.actual).toEqual(side.expected);
-}
-
-const RUNNING: StatutServeurWifi = {
-  actif: true,
-  ip: '127.0.0.1',
-  port: 47820,
-  url_base: 'http://127.0.0.1:47820',
-  sessions: [],
-  revision: 3,
-};
-
-/** A sharing host whose first pull hands out these collaborator changes. */
-function hostPulling(mutations: Record<string, unknown>[]): SharingHost {
-  const pulls: ReleveMutationsWifi[] = [
-    { mutations, comptes_maj: null, invitations_maj: null, sessions: [], revision: 4 },
-  ];
-  return {
-    demarrerServeurWifi: vi.fn(async () => RUNNING),
-    arreterServeurWifi: vi.fn(async () => undefined),
-    etatServeurWifi: vi.fn(async () => RUNNING),
-    majSnapshotWifi: vi.fn(async () => ({ ok: true, revision: 9 })),
-    tirerMutationsWifi: vi.fn(
-      async () =>
-        pulls.shift() ?? {
-          mutations: [],
-          comptes_maj: null,
-          invitations_maj: null,
-          sessions: [],
-          revision: 4,
-        },
-    ),
-    revoquerSessionWifi: vi.fn(async () => undefined),
-  };
 }
 
 const sharings: OwnerSharing[] = [];
@@ -121,16 +87,20 @@ const writePaths: WritePath[] = [
   [
     "the owner's cycle applying collaborators' changes",
     async (s) => {
-      const host = hostPulling([
-        { op_uuid: 'op-c1', type: 'upsert', table: DOSSIERS, record: { id: 'c1' }, utilisateur: 'ben' },
-        {
-          op_uuid: 'op-d1',
-          type: 'upsert',
-          table: DOSSIERS,
-          record: { id: 'd1', statut: 'y' },
-          utilisateur: 'ben',
-        },
-        { op_uuid: 'op-x', type: 'delete', table: DOSSIERS, id: 'd2', utilisateur: 'ben' },
+      const host = fakeHost([
+        emptyPull({
+          mutations: [
+            { op_uuid: 'op-c1', type: 'upsert', table: DOSSIERS, record: { id: 'c1' }, utilisateur: 'ben' },
+            {
+              op_uuid: 'op-d1',
+              type: 'upsert',
+              table: DOSSIERS,
+              record: { id: 'd1', statut: 'y' },
+              utilisateur: 'ben',
+            },
+            { op_uuid: 'op-x', type: 'delete', table: DOSSIERS, id: 'd2', utilisateur: 'ben' },
+          ],
+        }),
       ]);
       const sharing = new OwnerSharing({ store: s, host, hostPresent: () => true });
       sharings.push(sharing);
@@ -142,15 +112,7 @@ const writePaths: WritePath[] = [
 ];
 
 function sampleLike(id: string): StoredRecord {
-  return {
-    id,
-    op_uuid: `op-${id}`,
-    version_enregistrement: 1,
-    cree_le: '2026-01-01T00:00:00.000Z',
-    modifie_le: '2026-01-02T00:00:00.000Z',
-    est_formation: false,
-    numero_dossier: id.toUpperCase(),
-  };
+  return storedRecord(id, { numero_dossier: id.toUpperCase() });
 }
 
 describe('the grouped copy through every write path of the application', () => {

@@ -29,6 +29,19 @@ export function openFreshStore(options: OpenOptions = {}): Promise<LocalStore> {
   return openLocalStore({ clock: manualClock(), ...options });
 }
 
+/** A record as the store writes it, with the given fields: not training, version 1. */
+export function storedRecord(id: string, values: Record<string, unknown> = {}): StoredRecord {
+  return {
+    id,
+    op_uuid: `op-${id}`,
+    version_enregistrement: 1,
+    cree_le: '2026-01-01T00:00:00.000Z',
+    modifie_le: '2026-01-02T00:00:00.000Z',
+    est_formation: false,
+    ...values,
+  };
+}
+
 /** The lists' side data as stored, and as the stored records say it should be, in the same order. */
 export async function listSideData(
   store: LocalStore,

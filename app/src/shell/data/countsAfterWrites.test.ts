@@ -3,7 +3,6 @@
 
 import { afterEach, describe, expect, it } from 'vitest';
 import { catalogue, findModule } from '../../catalogue';
-import type { ReleveMutationsWifi, StatutServeurWifi } from '../../platform/host';
 import {
   applyTombstones,
   clearSamples,
@@ -15,38 +14,13 @@ import {
   saveRecord,
 } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
-import { balanceData, counterData, openFreshStore } from '../../store/testing';
+import { balanceData, counterData, openFreshStore, storedRecord } from '../../store/testing';
 import { importPackage, resolvePackageConflict } from '../../sync/packageStore';
 import { OwnerSharing } from '../../team/owner/ownerSharing';
-import type { SharingHost } from '../../team/owner/ownerSharing';
+import { emptyPull, fakeHost } from '../../team/owner/testing';
 import { importCsvText } from '../../workspace/csv';
 import { localRecordWrite } from '../../workspace/data/recordWrite';
 import { dashboardFiguresOf, readDashboardFigures, readModuleCounts } from './moduleCounts';
-
-const RUNNING: StatutServeurWifi = {
-  actif: true,
-  ip: '127.0.0.1',
-  port: 47820,
-  url_base: 'http://127.0.0.1:47820',
-  sessions: [],
-  revision: 1,
-};
-
-/** A sharing server that hands out these collaborator changes at the first pull. */
-function hostWith(mutations: Record<string, unknown>[]): SharingHost {
-  const pulls: ReleveMutationsWifi[] = [
-    { mutations, comptes_maj: null, invitations_maj: null, sessions: [], revision: 2 },
-  ];
-  return {
-    demarrerServeurWifi: async () => RUNNING,
-    arreterServeurWifi: async () => undefined,
-    etatServeurWifi: async () => RUNNING,
-    majSnapshotWifi: async () => ({ ok: true, revision: 3 }),
-    tirerMutationsWifi: async () =>
-      pulls.shift() ?? { mutations: [], comptes_maj: null, invitations_maj: null, sessions: [], revision: 2 },
-    revoquerSessionWifi: async () => undefined,
-  };
-}
 
 const sharings: OwnerSharing[] = [];
 afterEach(() => {
@@ -54,21 +28,15 @@ afterEach(() => {
 });
 
 async function ownerCycle(store: LocalStore, mutations: Record<string, unknown>[]): Promise<void> {
-  const sharing = new OwnerSharing({ store, host: hostWith(mutations), hostPresent: () => true });
+  const sharing = new OwnerSharing({
+    store,
+    host: fakeHost([emptyPull({ mutations })]),
+    hostPresent: () => true,
+  });
   sharings.push(sharing);
   await sharing.init();
   await sharing.cycle();
 }
-
-const stored = (id: string, values: Record<string, unknown> = {}): StoredRecord => ({
-  id,
-  op_uuid: `op-${id}`,
-  version_enregistrement: 1,
-  cree_le: '2026-01-01T00:00:00.000Z',
-  modifie_le: '2026-01-02T00:00:00.000Z',
-  est_formation: false,
-  ...values,
-});
 
 const dossiers = findModule('module1');
 const TODAY = '14/12/2026';
@@ -140,9 +108,12 @@ const steps: [string, (store: LocalStore) => Promise<unknown>][] = [
         s,
         JSON.stringify({
           tables: {
-            repertoire_transit: [stored('r1'), stored('ex-module4-1', { version_enregistrement: 5 })],
-            caisse_transit: [stored('ex-module5-1', { libelle_operation: 'autre' })],
-            factures_transit: [stored('f9', { nom_client: 'Bako', reste_a_payer: 1200 })],
+            repertoire_transit: [
+              storedRecord('r1'),
+              storedRecord('ex-module4-1', { version_enregistrement: 5 }),
+            ],
+            caisse_transit: [storedRecord('ex-module5-1', { libelle_operation: 'autre' })],
+            factures_transit: [storedRecord('f9', { nom_client: 'Bako', reste_a_payer: 1200 })],
           },
           tombstones: [{ table: 'factures_transit', id: 'ex-module3-1', deleted_at: 'x', deleted_by: 'ben' }],
         }),
@@ -209,9 +180,9 @@ const steps: [string, (store: LocalStore) => Promise<unknown>][] = [
         s,
         {
           dossiers_transit: [
-            stored('b1'),
-            stored('b2', { est_exemple: true }),
-            stored('b3', { est_formation: true }),
+            storedRecord('b1'),
+            storedRecord('b2', { est_exemple: true }),
+            storedRecord('b3', { est_formation: true }),
           ],
           caisse_transit: [],
         },

@@ -10,7 +10,15 @@ import { deleteRecords, saveRecord } from '../records/recordWrites';
 import { clearSamples, loadSamples } from '../records/samples';
 import { applyTombstones } from '../records/tombstones';
 import { databaseName, storeLayouts } from '../schema';
-import { balanceData, counterData, groupedCopy, listSideData, manualClock, openFreshStore } from '../testing';
+import {
+  balanceData,
+  counterData,
+  groupedCopy,
+  listSideData,
+  manualClock,
+  openFreshStore,
+  storedRecord,
+} from '../testing';
 import type { StoredRecord } from '../types';
 import { BALANCE_STORE } from './clientBalances';
 import { COUNTER_STORE } from './counters';
@@ -19,16 +27,6 @@ import type { ListEntry } from './listEntries';
 import { countModuleRecords, readWarningRows } from './listReads';
 
 const TABLES = catalogue.map((module) => module.table);
-
-const stored = (id: string, values: Record<string, unknown> = {}): StoredRecord => ({
-  id,
-  op_uuid: `op-${id}`,
-  version_enregistrement: 1,
-  cree_le: '2026-01-01T00:00:00.000Z',
-  modifie_le: '2026-01-02T00:00:00.000Z',
-  est_formation: false,
-  ...values,
-});
 
 async function expectExactSideData(store: LocalStore): Promise<void> {
   const { expected, actual } = await listSideData(store);
@@ -104,21 +102,23 @@ const writePaths: WritePath[] = [
   ],
   ['load samples', (s) => loadSamples(s, 'awa')],
   ['clear samples', (s) => clearSamples(s, 'awa')],
-  ['write records as they are', (s) => writeRecordsAsIs(s, 'repertoire_transit', [stored('r9')])],
+  ['write records as they are', (s) => writeRecordsAsIs(s, 'repertoire_transit', [storedRecord('r9')])],
   [
     'write records as they are, flags changed and one identifier twice',
     (s) =>
       writeRecordsAsIs(s, 'dossiers_transit', [
-        stored('d1', { est_exemple: false }),
-        stored('d3', { est_formation: false, est_exemple: true }),
-        stored('n2', { est_exemple: true }),
-        stored('n2', { est_formation: true }),
+        storedRecord('d1', { est_exemple: false }),
+        storedRecord('d3', { est_formation: false, est_exemple: true }),
+        storedRecord('n2', { est_exemple: true }),
+        storedRecord('n2', { est_formation: true }),
       ]),
   ],
   [
     'write records as they are, replacing the table',
     (s) =>
-      writeRecordsAsIs(s, 'dossiers_transit', [stored('n1', { est_formation: true })], { replaceAll: true }),
+      writeRecordsAsIs(s, 'dossiers_transit', [storedRecord('n1', { est_formation: true })], {
+        replaceAll: true,
+      }),
   ],
   [
     'restore a backup',
@@ -127,8 +127,8 @@ const writePaths: WritePath[] = [
         s,
         {
           dossiers_transit: [
-            stored('b1', { date_arrivee: '02/02/2022' }),
-            stored('b2', { est_exemple: true }),
+            storedRecord('b1', { date_arrivee: '02/02/2022' }),
+            storedRecord('b2', { est_exemple: true }),
           ],
           caisse_transit: [],
         },
@@ -141,11 +141,14 @@ async function mixedStore(): Promise<LocalStore> {
   const store = await openFreshStore();
   await loadSamples(store, 'awa');
   await writeRecordsAsIs(store, 'dossiers_transit', [
-    stored('d1', { date_arrivee: '27/11/2026', est_exemple: true }),
-    stored('d2', { date_arrivee: '2026-11-27', modifie_le: 42 }),
-    stored('d3', { est_formation: true }),
+    storedRecord('d1', { date_arrivee: '27/11/2026', est_exemple: true }),
+    storedRecord('d2', { date_arrivee: '2026-11-27', modifie_le: 42 }),
+    storedRecord('d3', { est_formation: true }),
   ]);
-  await writeRecordsAsIs(store, 'caisse_transit', [stored('c1'), stored('c2', { est_formation: 'true' })]);
+  await writeRecordsAsIs(store, 'caisse_transit', [
+    storedRecord('c1'),
+    storedRecord('c2', { est_formation: 'true' }),
+  ]);
   return store;
 }
 
@@ -161,9 +164,14 @@ describe('side data of the lists', () => {
     const store = await mixedStore();
     const before = await listSideData(store);
     await expect(
-      writeRecordsAsIs(store, 'dossiers_transit', [stored('ok'), { numero: 1 } as unknown as StoredRecord], {
-        replaceAll: true,
-      }),
+      writeRecordsAsIs(
+        store,
+        'dossiers_transit',
+        [storedRecord('ok'), { numero: 1 } as unknown as StoredRecord],
+        {
+          replaceAll: true,
+        },
+      ),
     ).rejects.toThrow();
     expect((await listSideData(store)).actual).toEqual(before.actual);
     await expectExactSideData(store);
@@ -175,7 +183,7 @@ describe('side data of the lists', () => {
     expect(
       listEntryOf(
         module1,
-        stored('a', { date_arrivee: '05/12/2026', est_exemple: true, est_formation: true }),
+        storedRecord('a', { date_arrivee: '05/12/2026', est_exemple: true, est_formation: true }),
       ),
     ).toEqual({
       table: 'dossiers_transit',
@@ -186,7 +194,7 @@ describe('side data of the lists', () => {
       tri: '2026-12-05',
     });
     expect(
-      listEntryOf(module1, stored('b', { date_arrivee: 'bientôt', modifie_le: undefined })),
+      listEntryOf(module1, storedRecord('b', { date_arrivee: 'bientôt', modifie_le: undefined })),
     ).toMatchObject({
       formation: 0,
       exemple: 0,
@@ -194,7 +202,7 @@ describe('side data of the lists', () => {
       tri: 'bientôt',
     });
     const rank = (nom: string) =>
-      listEntryOf(module4, stored('c', { nom_raison_sociale: nom })).tri as number;
+      listEntryOf(module4, storedRecord('c', { nom_raison_sociale: nom })).tri as number;
     expect(rank('Étoile')).toBe(rank('etoile'));
     expect(rank('Abidjan')).toBeLessThan(rank('Étoile'));
     expect(rank('Étoile')).toBeLessThan(rank('Zinder'));
@@ -220,7 +228,7 @@ describe('counts from the counters', () => {
     [
       'records put without the store',
       'repertoire_transit',
-      (tx) => tx.objectStore('repertoire_transit').put(stored('raw')),
+      (tx) => tx.objectStore('repertoire_transit').put(storedRecord('raw')),
     ],
     [
       'lost counters and side entries',
@@ -295,12 +303,15 @@ describe('upgrade of an older database', () => {
         },
       });
       const records: [string, StoredRecord][] = [
-        ['dossiers_transit', stored('d1', { date_arrivee: '01/02/2026', date_franchise: '03/02/2026' })],
-        ['dossiers_transit', stored('d2', { est_formation: true })],
-        ['dossiers_transit', stored('d3', { est_exemple: true })],
-        ['caisse_transit', stored('c1')],
-        ['factures_transit', stored('f1', { reste_a_payer: 500, nom_client: ' Zoé ' })],
-        ['factures_transit', stored('f2', { reste_a_payer: 0 })],
+        [
+          'dossiers_transit',
+          storedRecord('d1', { date_arrivee: '01/02/2026', date_franchise: '03/02/2026' }),
+        ],
+        ['dossiers_transit', storedRecord('d2', { est_formation: true })],
+        ['dossiers_transit', storedRecord('d3', { est_exemple: true })],
+        ['caisse_transit', storedRecord('c1')],
+        ['factures_transit', storedRecord('f1', { reste_a_payer: 500, nom_client: ' Zoé ' })],
+        ['factures_transit', storedRecord('f2', { reste_a_payer: 0 })],
       ];
       for (const [table, record] of records) {
         await old.put(table, record);

@@ -4,7 +4,7 @@ import { changeMarker } from '../changeMarker';
 import { inTransaction } from '../database';
 import type { LocalStore } from '../database';
 import { deleteRecords, saveRecord } from '../records/recordWrites';
-import { groupedCopy, openFreshStore } from '../testing';
+import { groupedCopy, openFreshStore, storedRecord } from '../testing';
 import type { StoredRecord } from '../types';
 import { LIST_STORE } from './listEntries';
 import type { ListEntry } from './listEntries';
@@ -14,18 +14,10 @@ import { deleteRecordIn, putRecordIn, putRecordsIn } from './tableWrites';
 
 const TABLE = 'caisse_transit';
 
-const stored = (id: string, values: Record<string, unknown> = {}): StoredRecord => ({
-  id,
-  op_uuid: `op-${id}`,
-  version_enregistrement: 1,
-  cree_le: '2026-01-01T00:00:00.000Z',
-  modifie_le: '2026-01-02T00:00:00.000Z',
-  est_formation: false,
-  ...values,
-});
-
 const many = (count: number, prefix: string, values: Record<string, unknown> = {}) =>
-  Array.from({ length: count }, (_, index) => stored(`${prefix}${String(index).padStart(5, '0')}`, values));
+  Array.from({ length: count }, (_, index) =>
+    storedRecord(`${prefix}${String(index).padStart(5, '0')}`, values),
+  );
 
 async function expectExactCopy(store: LocalStore): Promise<number[]> {
   const { expected, actual, sizes } = await groupedCopy(store);
@@ -69,7 +61,11 @@ type Case = [
 const cases: Case[] = [
   [
     'the same identifier twice in one bulk write, the last one of the other flag',
-    (s) => writeRecordsAsIs(s, TABLE, [stored('x', { libelle: 'un' }), stored('x', { est_formation: true })]),
+    (s) =>
+      writeRecordsAsIs(s, TABLE, [
+        storedRecord('x', { libelle: 'un' }),
+        storedRecord('x', { est_formation: true }),
+      ]),
     async (s) => {
       expect(await readMode(s, false)).not.toContainEqual(expect.objectContaining({ id: 'x' }));
       expect(await readMode(s, true)).toContainEqual(
@@ -134,8 +130,8 @@ const cases: Case[] = [
         Promise.all([
           deleteRecordIn(tx, TABLE, 'a00001'),
           deleteRecordIn(tx, TABLE, 'a00002'),
-          putRecordIn(tx, TABLE, stored('a00003', { libelle: 'changé' })),
-          putRecordsIn(tx, TABLE, [stored('a00001', { libelle: 'revenu' }), stored('neuf')]),
+          putRecordIn(tx, TABLE, storedRecord('a00003', { libelle: 'changé' })),
+          putRecordsIn(tx, TABLE, [storedRecord('a00001', { libelle: 'revenu' }), storedRecord('neuf')]),
         ]),
       ),
     async (s, sizes) => {
@@ -148,7 +144,7 @@ const cases: Case[] = [
   ],
   [
     'the table emptied and written again',
-    (s) => writeRecordsAsIs(s, TABLE, [stored('seul')], { replaceAll: true }),
+    (s) => writeRecordsAsIs(s, TABLE, [storedRecord('seul')], { replaceAll: true }),
     async (_s, sizes) => expect(sizes).toEqual([]),
   ],
   [
@@ -181,7 +177,7 @@ describe('grouped copy of the records', SLOW, () => {
       const store = await openFreshStore();
       await writeRecordsAsIs(store, TABLE, [
         ...many(GROUP_SIZE + 500, 'a'),
-        stored('t0', { est_formation: true }),
+        storedRecord('t0', { est_formation: true }),
       ]);
       expect(await expectExactCopy(store)).toEqual([GROUP_SIZE, 500, 1]);
       await write(store);
@@ -196,7 +192,7 @@ describe('grouped copy of the records', SLOW, () => {
     const before = await groupedCopy(store);
     await expect(
       inTransaction(store, [TABLE], async (tx) => {
-        await putRecordsIn(tx, TABLE, [stored('a00001', { libelle: 'perdu' }), stored('b1')]);
+        await putRecordsIn(tx, TABLE, [storedRecord('a00001', { libelle: 'perdu' }), storedRecord('b1')]);
         throw new Error('interrompu');
       }),
     ).rejects.toThrow('interrompu');
@@ -214,7 +210,7 @@ describe('whole-table read from the grouped copy', SLOW, () => {
     await writeRecordsAsIs(store, TABLE, [
       ...many(2_300, 'a'),
       ...many(40, 't', { est_formation: true }),
-      stored('u', { est_formation: 'true' }),
+      storedRecord('u', { est_formation: 'true' }),
     ]);
     return store;
   }
@@ -227,7 +223,7 @@ describe('whole-table read from the grouped copy', SLOW, () => {
   it('reads records written behind the store, the copy rebuilt first', async () => {
     const store = await mixedTable();
     const raw = store.db.transaction(TABLE, 'readwrite');
-    await Promise.all([raw.store.put(stored('dehors')), raw.done]);
+    await Promise.all([raw.store.put(storedRecord('dehors')), raw.done]);
 
     expect(await readMode(store, false)).toEqual(await tableOfMode(store, false));
     await expectExactCopy(store);

@@ -1,6 +1,5 @@
 import { unwrap } from 'idb';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { ReleveMutationsWifi, StatutServeurWifi } from '../../platform/host';
 import { STORES, onOutsideWrites, readMeta, readRecord, readTable, saveRecord } from '../../store';
 import { readJournal } from '../../store/journal/journal';
 import type { LocalStore } from '../../store';
@@ -8,45 +7,7 @@ import { openFreshStore } from '../../store/testing';
 import { OwnerSharing } from './ownerSharing';
 import type { SharingHost } from './ownerSharing';
 import { PULLED_QUEUE_KEY } from './teamStore';
-
-const RUNNING: StatutServeurWifi = {
-  actif: true,
-  ip: '127.0.0.1',
-  port: 47820,
-  url_base: 'http://127.0.0.1:47820',
-  sessions: [],
-  revision: 3,
-};
-
-function emptyPull(extra: Partial<ReleveMutationsWifi> = {}): ReleveMutationsWifi {
-  return { mutations: [], comptes_maj: null, invitations_maj: null, sessions: [], revision: 4, ...extra };
-}
-
-/** A host whose pulls hand out the queued answers in turn, then empty ones; records every push. */
-function fakeHost(pulls: ReleveMutationsWifi[] = []) {
-  const pushed: Record<string, unknown>[] = [];
-  let last = emptyPull();
-  const host: SharingHost & { pushed: typeof pushed; pullCount: number } = {
-    pushed,
-    pullCount: 0,
-    demarrerServeurWifi: vi.fn(async () => RUNNING),
-    arreterServeurWifi: vi.fn(async () => undefined),
-    etatServeurWifi: vi.fn(async () => RUNNING),
-    majSnapshotWifi: vi.fn(async (json: string) => {
-      pushed.push(JSON.parse(json) as Record<string, unknown>);
-      return { ok: true, revision: 9 };
-    }),
-    tirerMutationsWifi: vi.fn(async () => {
-      host.pullCount += 1;
-      // Like the server, a pull with nothing new still reports the sessions of the last one.
-      const pull = pulls.shift() ?? emptyPull({ sessions: last.sessions, revision: last.revision });
-      last = pull;
-      return pull;
-    }),
-    revoquerSessionWifi: vi.fn(async () => undefined),
-  };
-  return host;
-}
+import { RUNNING, emptyPull, fakeHost } from './testing';
 
 const disposables: OwnerSharing[] = [];
 afterEach(() => {
