@@ -90,45 +90,28 @@ function settled(tx: WriteTransaction, request: IDBRequest): Promise<void> {
   });
 }
 
-// Which clients a write changes is known only once it has read the invoices' old entries, too late to
-// read their balances before the writes queued after it: the balance changes of one transaction are
-// made one after the other instead, each reading the balances once the one before has written them.
-const balanceTurns = new WeakMap<IDBTransaction, Promise<void>>();
-
-function inTurn(tx: WriteTransaction, step: () => Promise<void>): Promise<void> {
-  const raw = unwrap(tx);
-  const next = (balanceTurns.get(raw) ?? Promise.resolve()).then(step);
-  balanceTurns.set(
-    raw,
-    next.catch(() => undefined),
-  );
-  return next;
-}
-
-function applyBalances(tx: WriteTransaction, changes: BalanceChanges): Promise<void> {
+// Called only inside a write turn: the transaction's writes run one after the other, so the balances
+// read here already hold every earlier write's change.
+async function applyBalances(tx: WriteTransaction, changes: BalanceChanges): Promise<void> {
   const changed = changes.changed();
-  if (changed.length === 0) return Promise.resolve();
-  return inTurn(tx, async () => {
-    const balances = unwrap(tx).objectStore(BALANCE_STORE);
-    const stored = changed.map(([nom]) => balances.get(nom));
-    await settled(tx, stored[stored.length - 1]!);
-    let last: IDBRequest | undefined;
-    changed.forEach(([nom, change], index) => {
-      const balance = changedBalance(nom, stored[index]!.result as ClientBalance | undefined, change);
-      last = balance ? balances.put(balance) : balances.delete(nom);
-    });
-    await settled(tx, last!);
+  if (changed.length === 0) return;
+  const balances = unwrap(tx).objectStore(BALANCE_STORE);
+  const stored = changed.map(([nom]) => balances.get(nom));
+  await settled(tx, stored[stored.length - 1]!);
+  let last: IDBRequest | undefined;
+  changed.forEach(([nom, change], index) => {
+    const balance = changedBalance(nom, stored[index]!.result as ClientBalance | undefined, change);
+    last = balance ? balances.put(balance) : balances.delete(nom);
   });
+  await settled(tx, last!);
 }
 
-/** Replaces every client balance, in turn with the other balance changes of the transaction. */
-function replaceBalances(tx: WriteTransaction, balances: readonly ClientBalance[]): Promise<void> {
-  return inTurn(tx, async () => {
-    const store = unwrap(tx).objectStore(BALANCE_STORE);
-    let last: IDBRequest = store.clear();
-    for (const balance of balances) last = store.put(balance);
-    await settled(tx, last);
-  });
+/** Replaces every client balance; inside a write turn, like `applyBalances`. */
+async function replaceBalances(tx: WriteTransaction, balances: readonly ClientBalance[]): Promise<void> {
+  const store = unwrap(tx).objectStore(BALANCE_STORE);
+  let last: IDBRequest = store.clear();
+  for (const balance of balances) last = store.put(balance);
+  await settled(tx, last);
 }
 
 function addTo(counts: FlagCounts, entry: Pick<ListEntry, 'formation' | 'exemple'>, step: 1 | -1): void {
