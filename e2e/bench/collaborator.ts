@@ -167,35 +167,22 @@ async function oneRun(): Promise<{ figures: RunFigures; chromiumVersion: string 
     let count = RECORDS;
     const files = owner.tables[TABLE]!;
     const unchanged = await medianOf(cdp, 'unchanged', () => unchangedRefresh(page, cdp, answers, count));
+    /** The owner adds one import file, after touching every other one when `all`; the new count. */
+    const pushNewFile = async (all: boolean) => {
+      count += 1;
+      if (all) {
+        const stamp = new Date().toISOString();
+        for (const file of files) file.modifie_le = stamp;
+      }
+      files.push(importFile(count - 1));
+      await owner.push();
+      return count;
+    };
     const oneChange = await medianOf(cdp, 'one-change', () =>
-      refreshAfterChange(
-        page,
-        cdp,
-        answers,
-        async () => {
-          count += 1;
-          files.push(importFile(count - 1));
-          await owner.push();
-          return count;
-        },
-        'change list',
-      ),
+      refreshAfterChange(page, cdp, answers, () => pushNewFile(false), 'change list'),
     );
     const full = await medianOf(cdp, 'full', () =>
-      refreshAfterChange(
-        page,
-        cdp,
-        answers,
-        async () => {
-          count += 1;
-          const stamp = new Date().toISOString();
-          for (const file of files) file.modifie_le = stamp;
-          files.push(importFile(count - 1));
-          await owner.push();
-          return count;
-        },
-        'full snapshot',
-      ),
+      refreshAfterChange(page, cdp, answers, () => pushNewFile(true), 'full snapshot'),
     );
     return {
       figures: {
