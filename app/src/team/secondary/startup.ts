@@ -5,6 +5,7 @@ import { hasHost } from '../../platform/host';
 import { detectSecondaryMode, PAGE_MARK_SELECTOR } from './detection';
 import type { InfoMaitre } from './detection';
 import { SecondaryDevice } from './secondaryDevice';
+import { withSnapshotWorker } from './snapshotWorkerClient';
 import { wifiApi } from './wifiApi';
 
 export interface DemarrageSecondaire {
@@ -23,7 +24,7 @@ export async function startSecondaryDevice(): Promise<DemarrageSecondaire | unde
     api,
   });
   if (!detection.secondaire) return undefined;
-  const device = new SecondaryDevice({ api });
+  const device = new SecondaryDevice({ api: withSnapshotWorker(api) });
   await device.demarrer();
   return { device, invite: detection.invite, ...(detection.info ? { info: detection.info } : {}) };
 }

@@ -1,0 +1,87 @@
+// The page's side of the snapshot worker. A page without workers, or whose worker cannot start (a web
+// view that refuses to load it, a worker that failed), asks the server from the page itself, as
+// before: slower on a large copy, but the refresh never stops.
+
+import type { SnapshotAnswer, SnapshotQuestion } from './snapshotWorkerService';
+import type { WifiApi, WifiReply } from './wifiApi';
+
+/** What the client needs of a worker (and what a test double provides). */
+export interface SnapshotWorkerLike {
+  onmessage: ((event: MessageEvent<SnapshotAnswer>) => void) | null;
+  onerror: ((event: ErrorEvent) => void) | null;
+  onmessageerror: ((event: MessageEvent) => void) | null;
+  postMessage(message: SnapshotQuestion): void;
+  terminate(): void;
+}
+
+type AskSnapshot = WifiApi['snapshot'];
+
+interface Waiting {
+  readonly question: SnapshotQuestion;
+  resolve(reply: WifiReply | Promise<WifiReply>): void;
+}
+
+/**
+ * Snapshots asked through the worker `start` gives, started at the first ask. When it gives none or
+ * fails, every ask still waiting and every later one goes to `onPage`.
+ */
+export function snapshotsInWorker(
+  start: () => SnapshotWorkerLike | undefined,
+  onPage: AskSnapshot,
+): AskSnapshot {
+  let worker: SnapshotWorkerLike | undefined;
+  let failed = false;
+  let nextId = 1;
+  const waiting = new Map<number, Waiting>();
+
+  function fail(): void {
+    failed = true;
+    worker?.terminate();
+    worker = undefined;
+    for (const { question, resolve } of waiting.values()) resolve(onPage(question.token, question.etag));
+    waiting.clear();
+  }
+
+  function running(): SnapshotWorkerLike | undefined {
+    if (worker || failed) return worker;
+    try {
+      worker = start();
+    } catch {
+      worker = undefined;
+    }
+    if (!worker) {
+      failed = true;
+      return undefined;
+    }
+    worker.onmessage = ({ data }) => {
+      const asked = waiting.get(data.id);
+      if (!asked) return;
+      waiting.delete(data.id);
+      asked.resolve(data.reply);
+    };
+    worker.onerror = fail;
+    worker.onmessageerror = fail;
+    return worker;
+  }
+
+  return (token, etag) => {
+    const target = running();
+    if (!target) return onPage(token, etag);
+    return new Promise<WifiReply>((resolve) => {
+      const question: SnapshotQuestion = { id: nextId, token, ...(etag ? { etag } : {}) };
+      nextId += 1;
+      waiting.set(question.id, { question, resolve });
+      target.postMessage(question);
+    });
+  };
+}
+
+function startSnapshotWorker(): SnapshotWorkerLike | undefined {
+  if (typeof Worker === 'undefined') return undefined;
+  return new Worker(new URL('./snapshotWorker.ts', import.meta.url));
+}
+
+/** `api` with its snapshots asked from a worker, when the page can run one. */
+export function withSnapshotWorker(api: WifiApi): WifiApi {
+  return { ...api, snapshot: snapshotsInWorker(startSnapshotWorker, api.snapshot) };
+}
