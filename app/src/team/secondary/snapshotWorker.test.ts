@@ -1,0 +1,276 @@
+import { describe, expect, it } from 'vitest';
+import { memoryStorage } from '../../platform/memoryStorage';
+import { SecondaryDevice } from './secondaryDevice';
+import { snapshotsInWorker } from './snapshotWorkerClient';
+import type { SnapshotWorkerLike } from './snapshotWorkerClient';
+import { answerSnapshotQuestion, serveSnapshots } from './snapshotWorkerService';
+import type { SnapshotAnswer, SnapshotQuestion, SnapshotServiceScope } from './snapshotWorkerService';
+import { fakeServer, record } from './testing';
+import { wifiApi } from './wifiApi';
+import type { WifiApi, WifiReply } from './wifiApi';
+
+const TABLE = 'repertoire_transit';
+
+function jsonResponse(status: number, body: unknown, etag?: string): Response {
+  const headers = new Headers({ 'content-type': 'application/json' });
+  if (etag) headers.set('etag', etag);
+  return new Response(status === 304 ? null : JSON.stringify(body), { status, headers });
+}
+
+const fullSnapshot = {
+  ok: true,
+  revision: 12,
+  structure: { nomOrganisme: 'Transit du Port' },
+  compte: { id: 'c1', identifiant: 'awa' },
+  tables: { [TABLE]: [record('a', 1)] },
+  tombstones: [{ table: TABLE, id: 'z', deleted_at: '2026-12-01T08:00:00.000Z', deleted_by: 'awa' }],
+};
+const changeList = {
+  ok: true,
+  changements: true,
+  depuis: '"run-3"',
+  etag: '"run-4"',
+  revision: 13,
+  compte: { id: 'c1' },
+  tables_maj: { [TABLE]: [record('a', 2)] },
+  tables_supprimes: { [TABLE]: ['b'] },
+  tombstones_maj: [],
+  tombstones_supprimes: [],
+};
+
+describe('the snapshot worker answers the page', () => {
+  const cases: {
+    name: string;
+    answer: () => Response | Promise<Response>;
+    etag?: string;
+    expected: WifiReply;
+  }[] = [
+    {
+      name: 'a 304 as the status and tag alone',
+      answer: () => jsonResponse(304, undefined, '"run-3"'),
+      etag: '"run-3"',
+      expected: { reseau: false, status: 304, body: {}, etag: '"run-3"' },
+    },
+    {
+      name: 'a full snapshot without its tombstones and revision',
+      answer: () => jsonResponse(200, fullSnapshot, '"run-3"'),
+      expected: {
+        reseau: false,
+        status: 200,
+        etag: '"run-3"',
+        body: {
+          ok: true,
+          structure: fullSnapshot.structure,
+          compte: fullSnapshot.compte,
+          tables: fullSnapshot.tables,
+        },
+      },
+    },
+    {
+      name: 'a change list with where it starts and leads',
+      answer: () => jsonResponse(200, changeList, '"run-4"'),
+      etag: '"run-3"',
+      expected: {
+        reseau: false,
+        status: 200,
+        etag: '"run-4"',
+        body: {
+          ok: true,
+          changements: true,
+          depuis: '"run-3"',
+          etag: '"run-4"',
+          compte: changeList.compte,
+          tables_maj: changeList.tables_maj,
+          tables_supprimes: changeList.tables_supprimes,
+        },
+      },
+    },
+    {
+      name: "a refusal with the server's message",
+      answer: () => jsonResponse(401, { ok: false, erreur: 'Session révoquée.' }),
+      expected: { reseau: false, status: 401, body: { ok: false, erreur: 'Session révoquée.' } },
+    },
+    {
+      name: 'a network failure as no answer',
+      answer: () => Promise.reject(new TypeError('Failed to fetch')),
+      expected: { reseau: true },
+    },
+  ];
+
+  it.each(cases)('$name', async ({ answer, etag, expected }) => {
+    const sent: RequestInit[] = [];
+    const api = wifiApi({
+      fetcher: async (_url, init) => {
+        sent.push(init);
+        return answer();
+      },
+    });
+    const question: SnapshotQuestion = { id: 7, token: 'jeton', ...(etag ? { etag } : {}) };
+    expect(await answerSnapshotQuestion(api, question)).toEqual({ id: 7, reply: expected });
+    const headers = sent[0]?.headers as Record<string, string>;
+    expect(headers.authorization).toBe('Bearer jeton');
+    expect(headers['if-none-match']).toBe(etag);
+    expect(sent[0]?.cache).toBe('no-store');
+  });
+
+  it('answers each question under its own id, whatever order the server answers in', async () => {
+    const release: Record<string, () => void> = {};
+    const api: WifiApi = {
+      ...fakeServer().api,
+      snapshot: (token) =>
+        new Promise((resolve) => {
+          release[token] = () => resolve({ reseau: false, status: 304, body: {}, etag: `"${token}"` });
+        }),
+    };
+    const posted: SnapshotAnswer[] = [];
+    const scope: SnapshotServiceScope = { onmessage: null, postMessage: (answer) => posted.push(answer) };
+    serveSnapshots(scope, api);
+    scope.onmessage?.({ data: { id: 1, token: 'un' } } as MessageEvent<SnapshotQuestion>);
+    scope.onmessage?.({ data: { id: 2, token: 'deux' } } as MessageEvent<SnapshotQuestion>);
+    release.deux?.();
+    release.un?.();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(posted.map((answer) => [answer.id, answer.reply.reseau ? '' : answer.reply.etag])).toEqual([
+      [2, '"deux"'],
+      [1, '"un"'],
+    ]);
+  });
+});
+
+/** A worker in the test's hands: questions wait until the test answers or breaks it. */
+function heldWorker() {
+  const questions: SnapshotQuestion[] = [];
+  const worker: SnapshotWorkerLike & { terminated: boolean } = {
+    onmessage: null,
+    onerror: null,
+    onmessageerror: null,
+    terminated: false,
+    postMessage: (question) => questions.push(question),
+    terminate: () => {
+      worker.terminated = true;
+    },
+  };
+  const answer = (id: number, reply: WifiReply) =>
+    worker.onmessage?.({ data: { id, reply } } as MessageEvent<SnapshotAnswer>);
+  return { worker, questions, answer };
+}
+
+const onPageReply = (token: string): WifiReply => ({ reseau: false, status: 200, body: { ok: true, token } });
+
+describe("the page's side of the snapshot worker", () => {
+  it('hands each answer to the ask it belongs to, starting the worker once', async () => {
+    const held = heldWorker();
+    let starts = 0;
+    const ask = snapshotsInWorker(
+      () => {
+        starts += 1;
+        return held.worker;
+      },
+      async () => {
+        throw new Error('the page must not fetch while the worker runs');
+      },
+    );
+    const first = ask('jeton', '"run-1"');
+    const second = ask('jeton');
+    expect(held.questions).toEqual([
+      { id: 1, token: 'jeton', etag: '"run-1"' },
+      { id: 2, token: 'jeton' },
+    ]);
+    held.answer(2, { reseau: true });
+    held.answer(1, { reseau: false, status: 304, body: {}, etag: '"run-1"' });
+    expect(await first).toEqual({ reseau: false, status: 304, body: {}, etag: '"run-1"' });
+    expect(await second).toEqual({ reseau: true });
+    expect(starts).toBe(1);
+  });
+
+  it.each([
+    ['gives none', () => undefined],
+    [
+      'cannot be built',
+      () => {
+        throw new Error('Worker scripts refused');
+      },
+    ],
+  ])('asks from the page when the worker %s', async (_name, start) => {
+    const ask = snapshotsInWorker(start, async (token) => onPageReply(token));
+    expect(await ask('jeton')).toEqual(onPageReply('jeton'));
+    expect(await ask('autre')).toEqual(onPageReply('autre'));
+  });
+
+  it.each(['onerror', 'onmessageerror'] as const)(
+    'after %s, asks waiting and later asks go to the page and the worker is stopped',
+    async (failure) => {
+      const held = heldWorker();
+      const fromPage: string[] = [];
+      const ask = snapshotsInWorker(
+        () => held.worker,
+        async (token) => {
+          fromPage.push(token);
+          return onPageReply(token);
+        },
+      );
+      const waiting = ask('un');
+      held.worker[failure]?.({} as ErrorEvent & MessageEvent);
+      expect(await waiting).toEqual(onPageReply('un'));
+      expect(await ask('deux')).toEqual(onPageReply('deux'));
+      expect(fromPage).toEqual(['un', 'deux']);
+      expect(held.worker.terminated).toBe(true);
+      expect(held.questions).toHaveLength(1);
+    },
+  );
+});
+
+describe('a collaborator device refreshing through the worker', () => {
+  /** A worker that answers through the in-memory server, as the real one answers through the network. */
+  function serverWorker(api: WifiApi): SnapshotWorkerLike {
+    const worker: SnapshotWorkerLike = {
+      onmessage: null,
+      onerror: null,
+      onmessageerror: null,
+      postMessage: (question) => {
+        void answerSnapshotQuestion(api, question).then((data) =>
+          worker.onmessage?.({ data } as MessageEvent<SnapshotAnswer>),
+        );
+      },
+      terminate: () => undefined,
+    };
+    return worker;
+  }
+
+  it('keeps its state on 304, takes changes, turns offline and ends a refused session', async () => {
+    const server = fakeServer({ tables: { [TABLE]: [record('a', 1, { nom: 'Alpha' })] } });
+    const device = new SecondaryDevice({
+      api: {
+        ...server.api,
+        snapshot: snapshotsInWorker(
+          () => serverWorker(server.api),
+          () => Promise.reject(new Error('the page must not fetch')),
+        ),
+      },
+      tokenStorage: memoryStorage(),
+      queueStorage: memoryStorage(),
+    });
+    await device.connecter({ token: 'jeton', compte: { id: 'c1', identifiant: 'awa' }, structure: {} });
+    const names = () => (device.getState().tables[TABLE] ?? []).map((row) => row.nom);
+    expect(names()).toEqual(['Alpha']);
+
+    const held = device.getState();
+    await device.synchroniser();
+    expect(device.getState()).toBe(held);
+
+    server.ownerSaves(TABLE, record('b', 1, { nom: 'Bintou' }));
+    await device.synchroniser();
+    expect(names()).toEqual(['Bintou', 'Alpha']);
+
+    server.offline = true;
+    await device.synchroniser();
+    expect(device.getState().enLigne).toBe(false);
+    expect(names()).toEqual(['Bintou', 'Alpha']);
+
+    server.offline = false;
+    server.revoked = 'Session révoquée par le Propriétaire.';
+    await device.synchroniser();
+    expect(device.getState().compte).toBeUndefined();
+    expect(device.getState().messageConnexion).toBe('Session révoquée par le Propriétaire.');
+  });
+});
