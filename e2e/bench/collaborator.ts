@@ -162,6 +162,10 @@ async function oneRun(): Promise<{ figures: RunFigures; chromiumVersion: string 
       { timeout: 120_000, polling: 100 },
     );
     joinMs += Date.now() - started;
+    // The figures stand for the worker's path: a page that fell back to its own requests measures another.
+    if (!page.workers().some((worker) => worker.url().includes('snapshotWorker'))) {
+      throw new Error("the collaborator's page runs without its snapshot worker");
+    }
 
     await watchDomChanges(page);
     let count = RECORDS;
