@@ -241,29 +241,28 @@ async function readHead(
 /**
  * The first rows of the module's default sort with the counts of the mode, read from the side data and
  * counters alone; undefined where no key of the side data follows the default sort, or where a run of equal
- * keys is too long for the first rows to be known without the whole table.
+ * keys is too long for the first rows to be known without the whole table. The counters are trusted here,
+ * not checked against the table: the whole reading that follows checks them, repairs the side data if
+ * needed and replaces these rows. Rows that plainly disagree with the counters are not handed out.
  */
 export async function readListHead(
   store: LocalStore,
   module: ModuleDefinition,
   modeFormation: boolean,
   firstRows: number,
-  repaired = false,
 ): Promise<ListHead | undefined> {
   if (defaultOrderKind(module) === 'aucun') return undefined;
   const formation = flagOf(modeFormation);
   const table = module.table;
   const tx = store.db.transaction([table, LIST_STORE, COUNTER_STORE], 'readonly');
-  const counts = await matchingCounts(tx, table);
-  if (!counts) {
-    if (repaired) throw new Error(`Données de liste incohérentes : ${table}`);
-    await tx.done;
-    await rebuild(store, table);
-    return readListHead(store, module, modeFormation, firstRows, true);
-  }
-  const runs = await readHead(tx, module, formation, firstRows);
+  const [counter, runs] = await Promise.all([
+    tx.objectStore(COUNTER_STORE).get(table),
+    readHead(tx, module, formation, firstRows),
+  ]);
   await tx.done;
-  return runs ? { ...modeCounts(counts, formation), runs } : undefined;
+  const counts = modeCounts(countsOf(counter), formation);
+  const rows = runs?.reduce((sum, run) => sum + run.length, 0) ?? 0;
+  return runs && rows <= counts.total ? { ...counts, runs } : undefined;
 }
 
 /** Where a whole-table read hands its records, a chunk at a time, in no particular order. */

@@ -1,11 +1,13 @@
 // The list read through the store's side data against the plain rule-by-rule computation: the whole
 // table read, filtered by mode, ordered by modification, sorted, counted and summed in memory.
 
+import type { IDBPDatabase } from 'idb';
 import { describe, expect, it } from 'vitest';
 import { catalogue } from '../../catalogue';
 import type { ModuleDefinition } from '../../catalogue';
 import { readTable, saveRecord, writeRecordsAsIs } from '../../store';
-import type { StoredRecord } from '../../store';
+import type { LocalStore, StoredRecord } from '../../store';
+import { COUNTER_STORE } from '../../store/lists/counters';
 import { openFreshStore } from '../../store/testing';
 import { countLine, countLineOf } from '../rules/countLine';
 import { kpiCards } from '../rules/kpis';
@@ -137,5 +139,69 @@ describe('the list read from the side data equals the rule-by-rule computation',
       '5 éléments (exemples)',
       '0 élément',
     ]);
+  });
+});
+
+describe('first rows read from side data that a write behind the store left wrong', () => {
+  const module = catalogue[0]!;
+  const tri = module.triDefaut!;
+
+  async function storeWithList() {
+    const store = await openFreshStore();
+    await writeRecordsAsIs(store, module.table, generated(module, 300, 7));
+    forgetKeptRecords();
+    const { ordreDefaut } = await loadLocal(store, module, false);
+    return { store, first: ordreDefaut![0]! };
+  }
+
+  /** A record that heads the list: the first one's sort key, modified after every other. */
+  const aheadOf = (first: StoredRecord): StoredRecord => ({
+    ...first,
+    id: 'behind',
+    modifie_le: '2099-12-31T00:00:00.000Z',
+  });
+
+  async function openWithHead(store: LocalStore) {
+    forgetKeptRecords();
+    const heads: ListHead[] = [];
+    const data = await loadLocal(store, module, false, (head) => heads.push(head));
+    return { heads, data };
+  }
+
+  it.each([
+    [
+      'a record added that heads the list',
+      (db: IDBPDatabase<unknown>, first: StoredRecord) => db.put(module.table, aheadOf(first)),
+    ],
+    [
+      'the first record removed',
+      (db: IDBPDatabase<unknown>, first: StoredRecord) => db.delete(module.table, first.id),
+    ],
+    ['the counters lost', (db: IDBPDatabase<unknown>) => db.delete(COUNTER_STORE, module.table)],
+  ] as const)('%s: the whole list replaces them', async (_case, writeBehind) => {
+    const { store, first } = await storeWithList();
+    await writeBehind(store.db, first);
+    const plain = plainList(module, await readTable(store, module.table), false);
+
+    const { heads, data } = await openWithHead(store);
+    expect(ids(data.records)).toEqual(ids(plain.records));
+    expect(ids(data.ordreDefaut!)).toEqual(ids(plain.visibles));
+    // Rows handed early never claim more records than their own counts.
+    for (const head of heads) expect(head.lignes.length).toBeLessThanOrEqual(head.total);
+
+    // Once repaired, the side data gives the true first rows.
+    const again = await openWithHead(store);
+    expect(ids(again.heads[0]!.lignes)).toEqual(ids(plain.visibles.slice(0, again.heads[0]!.lignes.length)));
+    expect(again.heads[0]!.total).toBe(plain.visibles.length);
+  });
+
+  it('the stale rows are handed first, then the list that heads with the added record', async () => {
+    const { store, first } = await storeWithList();
+    await store.db.put(module.table, aheadOf(first));
+    const { heads, data } = await openWithHead(store);
+    expect(heads).toHaveLength(1);
+    expect(heads[0]!.lignes[0]!.id).toBe(first.id);
+    expect(data.ordreDefaut![0]!.id).toBe('behind');
+    expect(data.ordreDefaut![0]![tri.colonne]).toEqual(first[tri.colonne]);
   });
 });

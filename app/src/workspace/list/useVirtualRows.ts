@@ -5,8 +5,6 @@ import type { RefObject } from 'react';
 // single-line, so the measured height of the rendered rows stands for all of them.
 
 const OVERSCAN = 8;
-// About one screen: the first frame of a large table draws little more than what shows.
-const INITIAL_ROWS = 24;
 
 export interface VirtualWindow {
   readonly start: number;
@@ -31,20 +29,23 @@ export function useVirtualRows(
   estimatedRowHeight: number,
 ): VirtualWindow {
   const [rowHeight, setRowHeight] = useState(estimatedRowHeight);
-  const [range, setRange] = useState({ start: 0, end: INITIAL_ROWS });
+  // The first frame draws one screen at most, the table's top unknown yet: rows past it are not seen.
+  const [range, setRange] = useState(() => ({
+    start: 0,
+    end: Math.ceil((window.innerHeight || 800) / estimatedRowHeight),
+  }));
 
   const update = useCallback(() => {
     const body = bodyRef.current;
     if (!body) return;
     const measured = measuredRowHeight(body);
-    if (measured !== undefined && Math.abs(measured - rowHeight) > 0.5) {
-      setRowHeight(measured);
-      return;
-    }
+    // The window is worked out with the measured height at once: one more pass before the paint, not two.
+    const height = measured !== undefined && Math.abs(measured - rowHeight) > 0.5 ? measured : rowHeight;
+    if (height !== rowHeight) setRowHeight(height);
     const top = body.getBoundingClientRect().top;
     const viewport = window.innerHeight || 800;
-    const start = Math.max(0, Math.min(count, Math.floor(-top / rowHeight) - OVERSCAN));
-    const end = Math.max(start, Math.min(count, Math.ceil((viewport - top) / rowHeight) + OVERSCAN));
+    const start = Math.max(0, Math.min(count, Math.floor(-top / height) - OVERSCAN));
+    const end = Math.max(start, Math.min(count, Math.ceil((viewport - top) / height) + OVERSCAN));
     setRange((previous) => (previous.start === start && previous.end === end ? previous : { start, end }));
   }, [bodyRef, count, rowHeight]);
 
