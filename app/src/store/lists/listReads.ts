@@ -131,18 +131,23 @@ export async function readClientRows(store: LocalStore): Promise<RecordValues[]>
 }
 
 /** Identifier order of the store. Texts, the usual identifiers, compare by code unit there as here. */
-function compareIds(a: StoredRecord, b: StoredRecord): number {
-  const left: unknown = a.id;
-  const right: unknown = b.id;
+function compareIds(left: unknown, right: unknown): number {
   if (typeof left === 'string' && typeof right === 'string') return left < right ? -1 : left > right ? 1 : 0;
   return indexedDB.cmp(left, right);
 }
 
+function compareInstantsThenIds(left: string, right: string, leftId: unknown, rightId: unknown): number {
+  return left < right ? 1 : left > right ? -1 : compareIds(leftId, rightId);
+}
+
 /** Most recently modified first; equal instants in identifier order. */
 export function compareBaseOrder(a: StoredRecord, b: StoredRecord): number {
-  const left = modifiedText(a);
-  const right = modifiedText(b);
-  return left < right ? 1 : left > right ? -1 : compareIds(a, b);
+  return compareInstantsThenIds(modifiedText(a), modifiedText(b), a.id, b.id);
+}
+
+/** The base order from side entries alone. */
+function compareEntriesInBaseOrder(a: ListEntry, b: ListEntry): number {
+  return compareInstantsThenIds(a.modifie, b.modifie, a.id, b.id);
 }
 
 export interface ListHead {
@@ -151,24 +156,36 @@ export interface ListHead {
   readonly exemples: number;
   /**
    * The first records under the module's default sort, as runs of records sharing one default-sort
-   * key, runs in display order, each in base order; complete runs, so that sorting each run by the
-   * default sort gives exactly the start of the whole list.
+   * key, runs in display order, each in base order, so that sorting each run by the default sort gives
+   * exactly the start of the whole list: complete runs, but for a date key, whose runs the default
+   * sort leaves in base order, where the last one may stop short.
    */
   readonly runs: readonly StoredRecord[][];
 }
 
-function groupRuns(entries: readonly ListEntry[], byId: (id: IDBValidKey) => StoredRecord | undefined) {
-  const runs: StoredRecord[][] = [];
+/** Entries cut into runs of one default-sort key, runs in display order, each run in base order. */
+function entryRuns(entries: readonly ListEntry[]): ListEntry[][] {
+  const runs: ListEntry[][] = [];
   let previous: ListEntry | undefined;
   for (const entry of entries) {
-    const record = byId(entry.id);
-    if (!record) continue;
     if (previous === undefined || previous.tri !== entry.tri) runs.push([]);
-    runs[runs.length - 1]!.push(record);
+    runs[runs.length - 1]!.push(entry);
     previous = entry;
   }
-  for (const run of runs) run.sort(compareBaseOrder);
+  for (const run of runs) run.sort(compareEntriesInBaseOrder);
   return runs;
+}
+
+/** The first `count` entries of the runs, in their order: the last run kept cut short. */
+function firstOfRuns(runs: readonly ListEntry[][], count: number): ListEntry[][] {
+  const kept: ListEntry[][] = [];
+  let left = count;
+  for (const run of runs) {
+    if (left <= 0) break;
+    kept.push(run.slice(0, left));
+    left -= run.length;
+  }
+  return kept;
 }
 
 type RecordsRequest = IDBRequest<{ value: unknown }[]>;
@@ -229,13 +246,16 @@ async function readHead(
     if (more.length > FIRST_ROWS_LIMIT) return undefined;
     entries.push(...(before ? more.reverse() : more));
   }
+  // A date key is the list's own sort key: within a run the list keeps the base order, which the entries
+  // give, so only the records of the first rows are read. A text key only buckets texts the list
+  // compares further: every record of each run is needed to sort it.
+  const runs = entryRuns(entries);
+  const needed = defaultOrderKind(module) === 'date' ? firstOfRuns(runs, firstRows) : runs;
   const records = tx.objectStore(table);
-  const found = (await Promise.all(entries.map((entry) => records.get(entry.id)))) as (
-    StoredRecord | undefined
-  )[];
-  const byId = new Map<IDBValidKey, StoredRecord>();
-  for (const record of found) if (record) byId.set(record.id, record);
-  return groupRuns(entries, (id) => byId.get(id));
+  const found = (await Promise.all(
+    needed.map((run) => Promise.all(run.map((entry) => records.get(entry.id)))),
+  )) as (StoredRecord | undefined)[][];
+  return found.map((run) => run.filter((record) => record !== undefined));
 }
 
 /**

@@ -25,8 +25,11 @@ export interface ListHead {
   readonly exemples: number;
 }
 
-/** How many rows the first screen needs: a tall window's worth. */
-export const HEAD_ROWS = 60;
+/**
+ * How many rows the first screen needs: a tall window's worth (the table starts under its header, KPI
+ * cards and search bar). Each is one more record to read before the first paint.
+ */
+export const HEAD_ROWS = 30;
 
 /** The tables the module's `reference` fields list. */
 export function referencedTables(module: ModuleDefinition): string[] {

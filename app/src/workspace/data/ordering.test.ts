@@ -85,7 +85,15 @@ function plainList(module: ModuleDefinition, table: readonly StoredRecord[], mod
 const ids = (records: readonly StoredRecord[]) => records.map((record) => record.id);
 
 describe('the list read from the side data equals the rule-by-rule computation', () => {
-  it.each(catalogue.map((module, index) => [module.id, module, index] as const))(
+  // No module sorts dates oldest first, yet the side data is read forwards then.
+  const ascending: ModuleDefinition = {
+    ...catalogue[0]!,
+    triDefaut: { ...catalogue[0]!.triDefaut!, sens: 'asc' },
+  };
+  it.each([
+    ...catalogue.map((module, index) => [module.id, module, index] as const),
+    [`${ascending.id} oldest first`, ascending, catalogue.length] as const,
+  ])(
     '%s: rows, order, first rows, count line and KPI values',
     async (_id, module, index) => {
       const store = await openFreshStore();
