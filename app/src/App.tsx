@@ -69,9 +69,9 @@ function EtatsPrincipaux({ demarrage }: { demarrage: StartupResult }) {
   );
   const [structure, setStructure] = useState<OrganisationIdentity>(demarrage.structure);
   const memoire = useShellMemory(demarrage.store, demarrage);
-  // Runs while the window is locked too: collaborators' changes keep arriving.
+  // Runs while the window is locked too: collaborators' changes keep arriving. The records it applies
+  // are announced as written from outside, which the shell's figures follow by themselves.
   const partage = useOwnerSharing(demarrage.store, {
-    onDonneesAppliquees: () => void memoire.rafraichirComptages(),
     onComptesModifies: () => void rechargerComptes().catch(() => undefined),
   });
   const [modeFormation, setModeFormation] = useState(false);

@@ -1,6 +1,8 @@
 // The start-up sequence of the owner's window: open the store, read the accounts and resume or lock the
 // window's session, read the organisation identity and count each module's records. Its result decides
-// the first top-level state, and the dashboard's first frame already shows the true figures.
+// the first top-level state, and the dashboard's first frame shows the figures kept beside the records.
+// Reading them starts the check of that side data against the records without waiting for it: a table
+// written past the store is rebuilt behind the first screen, and the shell reads its figures again.
 
 import { readAccounts, readIdentity, readSessionUid, resumeSession } from '../accounts';
 import type { OrganisationIdentity, SessionState } from '../accounts';

@@ -1,9 +1,11 @@
 // What the working shell shows but must not lose when it unmounts, which it does while the sign-in screen
 // replaces it: the per-module counts with the dashboard's warnings, the settings message box and the
-// audit screen's verification line. The component above the shell keeps them.
+// audit screen's verification line. The component above the shell keeps them, and reads the figures
+// again whenever records are written from outside this window's screens.
 
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { catalogue, today } from '../catalogue';
+import { checkSideData, onOutsideWrites } from '../store';
 import type { LocalStore } from '../store';
 import { readDashboardFigures } from './data/moduleCounts';
 import type { DashboardAlerts, DashboardFigures, ModuleCounts } from './data/moduleCounts';
@@ -36,6 +38,26 @@ export function useShellMemory(store: LocalStore, initiaux: DashboardFigures): S
       // The figures stay as they were; the next refresh tries again.
     }
   }, [store]);
+
+  useEffect(() => {
+    let heard = false;
+    const stop = onOutsideWrites(store, () => {
+      heard = true;
+      void rafraichirComptages();
+    });
+    // The start-up's figures start the check of the side data; a table it rebuilt before this listened
+    // was announced to no one.
+    checkSideData(
+      store,
+      catalogue.map((module) => module.table),
+    ).then(
+      (rebuilt) => {
+        if (rebuilt.length > 0 && !heard) void rafraichirComptages();
+      },
+      () => undefined,
+    );
+    return stop;
+  }, [store, rafraichirComptages]);
 
   return {
     comptages: figures.comptages,

@@ -16,6 +16,7 @@ export { changeMarker, onSharedWrite } from './changeMarker';
 export { LIST_STORE, defaultOrderKind } from './lists/listEntries';
 export {
   compareBaseOrder,
+  checkSideData,
   countModuleRecords,
   readClientRows,
   readListHead,

@@ -1,10 +1,18 @@
+import { unwrap } from 'idb';
 import { describe, expect, it } from 'vitest';
 import { catalogue } from '../../catalogue';
-import { deleteRecords, readTable, saveRecord, writeRecordsAsIs } from '../../store';
+import {
+  checkSideData,
+  deleteRecords,
+  onOutsideWrites,
+  readTable,
+  saveRecord,
+  writeRecordsAsIs,
+} from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
 import { balanceData, openFreshStore } from '../../store/testing';
 import { dashboardFiguresOf, readDashboardFigures } from './moduleCounts';
-import type { DashboardAlerts } from './moduleCounts';
+import type { DashboardAlerts, DashboardFigures } from './moduleCounts';
 
 const row = (id: string, values: Record<string, unknown>, est_formation?: boolean): StoredRecord =>
   ({ id, ...values, ...(est_formation === undefined ? {} : { est_formation }) }) as StoredRecord;
@@ -113,19 +121,108 @@ describe('warnings read from the side data', () => {
 });
 
 describe('records written past the store', () => {
-  it('are counted and warned about from the first reading of the window, their side data rebuilt first', async () => {
+  const TABLES = catalogue.map((module) => module.table);
+  const TODAY = '14/12/2026';
+
+  /** Import files kept by the store, then a file and an invoice put without their side data. */
+  async function storeWrittenPast(): Promise<LocalStore> {
     const store = await openFreshStore();
     await writeRecordsAsIs(store, 'dossiers_transit', tables.dossiers_transit);
-    // Records put without their side entries, as a tool that bypasses the store leaves them.
     await store.db.put(
       'dossiers_transit',
       row('brut', { numero_dossier: 'DOS-B', date_franchise: '12/12/2026' }),
     );
     await store.db.put('factures_transit', row('f-brut', { nom_client: 'Zoé', reste_a_payer: 2000000 }));
-    const read = await readDashboardFigures(store, catalogue, '14/12/2026');
-    expect(read.alertes.franchises.map((alerte) => alerte.id)).toEqual(['brut', 'ancien', 'reel']);
-    expect(read.alertes.clients).toEqual([{ nomClient: 'Zoé', resteAPayer: 2000000 }]);
-    expect(read.comptages).toMatchObject({ module1: 3, module3: 1 });
+    return store;
+  }
+
+  const firstFigures = (figures: DashboardFigures) => {
+    expect(figures.comptages).toMatchObject({ module1: 2, module3: 0 });
+    expect(figures.alertes.franchises.map((alerte) => alerte.id)).toEqual(['ancien', 'reel']);
+    expect(figures.alertes.clients).toEqual([]);
+  };
+  const trueFigures = (figures: DashboardFigures) => {
+    expect(figures.comptages).toMatchObject({ module1: 3, module3: 1 });
+    expect(figures.alertes.franchises.map((alerte) => alerte.id)).toEqual(['brut', 'ancien', 'reel']);
+    expect(figures.alertes.clients).toEqual([{ nomClient: 'Zoé', resteAPayer: 2000000 }]);
+  };
+
+  /**
+   * Keeps a write transaction open over the table, so that the check of its side data waits; the figures
+   * read nothing of the table itself. Returns the function that lets it end.
+   */
+  function holdTable(store: LocalStore, table: string): () => Promise<void> {
+    const tx = store.db.transaction(table, 'readwrite');
+    const records = unwrap(tx.store);
+    let held = true;
+    const spin = () => {
+      if (held) records.get('personne').onsuccess = spin;
+    };
+    spin();
+    return () => {
+      held = false;
+      return tx.done;
+    };
+  }
+
+  it('show their true counts and warnings once the check behind the first figures has rebuilt their tables, announced as written from outside', async () => {
+    const store = await storeWrittenPast();
+    const announced: string[] = [];
+    onOutsideWrites(store, (written) => announced.push(...written));
+
+    firstFigures(await readDashboardFigures(store, catalogue, TODAY));
+    expect(await checkSideData(store, TABLES)).toEqual(['dossiers_transit', 'factures_transit']);
+    expect(announced.sort()).toEqual(['dossiers_transit', 'factures_transit']);
+    trueFigures(await readDashboardFigures(store, catalogue, TODAY));
+
+    // Once per table and window: the tables checked are neither rebuilt nor announced again.
+    await store.db.put('dossiers_transit', row('brut-2', { numero_dossier: 'DOS-C' }));
+    await readDashboardFigures(store, catalogue, TODAY);
+    await checkSideData(store, TABLES);
+    expect(announced).toHaveLength(2);
+    expect((await readDashboardFigures(store, catalogue, TODAY)).comptages.module1).toBe(3);
+  });
+
+  it('come first: a check held open does not hold the first figures', async () => {
+    const store = await storeWrittenPast();
+    const announced: string[] = [];
+    onOutsideWrites(store, (written) => announced.push(...written));
+    const release = holdTable(store, 'dossiers_transit');
+    firstFigures(await readDashboardFigures(store, catalogue, TODAY));
+    expect(announced).not.toContain('dossiers_transit');
+    await release();
+    expect(await checkSideData(store, TABLES)).toEqual(['dossiers_transit', 'factures_transit']);
+    expect(announced.sort()).toEqual(['dossiers_transit', 'factures_transit']);
+    trueFigures(await readDashboardFigures(store, catalogue, TODAY));
+  });
+
+  it('leave the figures standing when the check fails, and the next reading checks again', async () => {
+    const stored = await storeWrittenPast();
+    let failing = true;
+    // The check alone reads a module table with the balances in a read-only transaction.
+    const db = new Proxy(stored.db, {
+      get(target, property) {
+        if (property !== 'transaction') return Reflect.get(target, property) as unknown;
+        return (names: string | string[], mode?: IDBTransactionMode) => {
+          const checking =
+            mode === 'readonly' &&
+            Array.isArray(names) &&
+            names.includes('soldes_clients') &&
+            names.length > 1;
+          if (failing && checking) throw new Error('panne du disque');
+          return target.transaction(names, mode);
+        };
+      },
+    });
+    const store: LocalStore = { ...stored, db };
+
+    firstFigures(await readDashboardFigures(store, catalogue, TODAY));
+    await expect(checkSideData(store, ['dossiers_transit'])).rejects.toThrow('panne du disque');
+
+    failing = false;
+    firstFigures(await readDashboardFigures(store, catalogue, TODAY));
+    expect(await checkSideData(store, TABLES)).toEqual(['dossiers_transit', 'factures_transit']);
+    trueFigures(await readDashboardFigures(store, catalogue, TODAY));
   });
 });
 

@@ -24,7 +24,7 @@ import { BALANCE_STORE } from './clientBalances';
 import { COUNTER_STORE } from './counters';
 import { LIST_STORE, listEntryOf, moduleOfTable, tableRange } from './listEntries';
 import type { ListEntry } from './listEntries';
-import { countModuleRecords, readWarningRows } from './listReads';
+import { checkSideData, countModuleRecords, readWarningRows } from './listReads';
 
 const TABLES = catalogue.map((module) => module.table);
 
@@ -258,9 +258,10 @@ describe('counts from the counters', () => {
     ['lost client balances', 'factures_transit', (tx) => tx.objectStore(BALANCE_STORE).clear()],
   ];
 
-  it.each(damages)('repairs %s', async (_case, table, damage) => {
+  it.each(damages)('repairs %s, rebuilding that table alone', async (_case, table, damage) => {
     const store = await mixedStore();
     await inTransaction(store, [table], damage);
+    expect(await checkSideData(store, TABLES)).toEqual([table]);
     const counts = await countModuleRecords(store, TABLES);
     for (const name of TABLES) {
       const records = await readTable(store, name);

@@ -1,6 +1,8 @@
 // Counting and ordering a module's records from the side data and counters. A table whose counters do
 // not match its records in number (records written by a tool that bypassed the store) has its side data
-// rebuilt first: the list checks at each opening, the counts and warnings once per window.
+// rebuilt: the list checks at each opening, in its whole reading; the counts and warnings answer at once
+// and have the table checked behind them, once per window, the rebuilt tables announced as written from
+// outside so that the screens read them again.
 
 import { unwrap, wrap } from 'idb';
 import type { IDBPIndex, IDBPObjectStore, IDBPTransaction } from 'idb';
@@ -24,6 +26,7 @@ import {
 import type { Flag, ListEntry } from './listEntries';
 import { GROUP_SIZE, GROUP_STORE, LOOSE_RECORDS } from './recordGroups';
 import type { RecordGroup } from './recordGroups';
+import { announceOutsideWrites } from './tableChanges';
 import { groupLooseRecordsIn, rebuildListEntriesIn } from './tableWrites';
 import { BALANCE_DUE, FACTURES_TABLE } from './warningKeys';
 
@@ -61,14 +64,19 @@ function rebuild(store: LocalStore, table: string): Promise<void> {
 }
 
 /**
- * Checks of the side data already made in this window, per database and table. Every write of this
- * window keeps the side data exact, so the check is made once per table and window rather than at
- * every refresh: a tool that writes past the store while the window is open is caught at the next start.
+ * Checks of the side data made or under way in this window, per database and table, each resolving to
+ * whether it rebuilt the table. Every write of this window keeps the side data exact, so the check is
+ * made once per table and window rather than at every refresh: a tool that writes past the store while
+ * the window is open is caught at the next start.
  */
-const checks = new WeakMap<object, Map<string, Promise<void>>>();
+const checks = new WeakMap<object, Map<string, Promise<boolean>>>();
 
-/** Resolves once the table's side data matches its records, rebuilt first if it did not. */
-function checkedOnce(store: LocalStore, table: string): Promise<void> {
+/**
+ * Resolves once the table's side data matches its records, rebuilt first if it did not, to whether it
+ * was rebuilt; a rebuilt table is announced as written from outside, as its records are new to this
+ * window's screens.
+ */
+function checkedOnce(store: LocalStore, table: string): Promise<boolean> {
   let known = checks.get(store.db);
   if (!known) {
     known = new Map();
@@ -83,22 +91,46 @@ function checkedOnce(store: LocalStore, table: string): Promise<void> {
       matchingCounts(tx, table),
       table === FACTURES_TABLE ? matchingBalances(tx) : true,
     ]);
-    if (!counts || !balances) await rebuild(store, table);
+    if (counts && balances) return false;
+    await rebuild(store, table);
+    announceOutsideWrites(store, [table]);
+    return true;
   })();
   // A failed check is made again by the next reader.
-  check.catch(() => tables.delete(table));
+  check.catch(() => {
+    if (tables.get(table) === check) tables.delete(table);
+  });
   tables.set(table, check);
   return check;
 }
 
-/** Records of each table whose `est_formation` is not on, from the tables' counters. */
+/**
+ * Checks each table's side data against its records, once per table and window (a failed check is made
+ * again at the next call); resolves to the tables rebuilt. Readers start it after their own reads: the
+ * store answers one request at a time, and a check is a pass over every key of the table, so that a
+ * reading queued behind it would wait for the whole pass.
+ */
+export async function checkSideData(store: LocalStore, tables: readonly string[]): Promise<string[]> {
+  const rebuilt = await Promise.all(tables.map((table) => checkedOnce(store, table)));
+  return tables.filter((_table, index) => rebuilt[index]);
+}
+
+/** Starts the check behind a reading; its failure is left to the next reader to retry. */
+function checkBehind(store: LocalStore, tables: readonly string[]): void {
+  checkSideData(store, tables).catch(() => undefined);
+}
+
+/**
+ * Records of each table whose `est_formation` is not on, from the tables' counters as they stand: a
+ * table written past the store is counted again once the check behind this reading has rebuilt it.
+ */
 export async function countModuleRecords(
   store: LocalStore,
   tables: readonly string[],
 ): Promise<Record<string, number>> {
-  await Promise.all(tables.map((table) => checkedOnce(store, table)));
   const counters = store.db.transaction(COUNTER_STORE, 'readonly').store;
   const entries = await Promise.all(tables.map((table) => counters.get(table)));
+  checkBehind(store, tables);
   return Object.fromEntries(
     tables.map((table, index) => [table, modeCounts(countsOf(entries[index]), 0).total]),
   );
@@ -114,9 +146,9 @@ export async function readWarningRows(
   table: string,
   upTo?: string,
 ): Promise<RecordValues[]> {
-  await checkedOnce(store, table);
   const range = upTo === undefined ? modeRange(table, 0) : IDBKeyRange.bound([table, 0], [table, 0, upTo]);
   const entries = (await store.db.getAllFromIndex(LIST_STORE, WARNING_INDEX, range)) as ListEntry[];
+  checkBehind(store, [table]);
   return entries.map((entry) => ({ ...entry.carte, id: entry.id }));
 }
 
@@ -126,8 +158,10 @@ export async function readWarningRows(
  * every invoice with a balance due. Both give the same warning.
  */
 export async function readClientRows(store: LocalStore): Promise<RecordValues[]> {
-  await checkedOnce(store, FACTURES_TABLE);
-  return balanceRows(await store.db.getAll(BALANCE_STORE)) ?? readWarningRows(store, FACTURES_TABLE);
+  const rows =
+    balanceRows(await store.db.getAll(BALANCE_STORE)) ?? (await readWarningRows(store, FACTURES_TABLE));
+  checkBehind(store, [FACTURES_TABLE]);
+  return rows;
 }
 
 /** Identifier order of the store. Texts, the usual identifiers, compare by code unit there as here. */

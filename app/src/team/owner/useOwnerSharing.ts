@@ -6,7 +6,7 @@ import type { LocalStore } from '../../store';
 import { OwnerSharing } from './ownerSharing';
 
 export interface SharingCallbacks {
-  readonly onDonneesAppliquees: () => void;
+  readonly onDonneesAppliquees?: () => void;
   readonly onComptesModifies: () => void;
 }
 
@@ -21,7 +21,7 @@ export function useOwnerSharing(store: LocalStore, callbacks: SharingCallbacks):
   useEffect(() => {
     const controller = new OwnerSharing({
       store,
-      onDonneesAppliquees: () => latest.current.onDonneesAppliquees(),
+      onDonneesAppliquees: () => latest.current.onDonneesAppliquees?.(),
       onComptesModifies: () => latest.current.onComptesModifies(),
     });
     setSharing(controller);
