@@ -59,6 +59,8 @@ async function openWithAlerts(viewport: ViewportSize): Promise<{ page: Page; clo
   ]);
   await page.reload();
   await new ShellPage(page).waitUntilShown();
+  // Files put past the store are listed once the check behind the first screen has taken them in.
+  await page.getByTestId('franchise-dans-2').waitFor();
   return { page, close: () => context.close() };
 }
 

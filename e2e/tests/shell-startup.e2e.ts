@@ -73,9 +73,11 @@ describe('lock and unlock', () => {
 
   it('paints the dashboard with the stored records from its first frame, never offering the samples', async () => {
     await putStored(page, 'dossiers_transit', importFiles(500));
-    // Records put past the store are taken into the counts when the window next starts.
+    // Records put past the store are taken into the counts once the window next starts and has checked
+    // the table behind its first screen.
     await page.reload();
     await shell.waitUntilShown();
+    await page.getByTestId('compte-module1').filter({ hasText: '500' }).waitFor();
     await shell.lockButton.click();
     const connexion = new ConnexionPage(page);
     await connexion.waitUntilShown();

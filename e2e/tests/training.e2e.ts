@@ -176,7 +176,8 @@ describe('real and training records side by side', () => {
         locale: 'fr-FR',
         beforeLoad: (blank) => blank.clock.setFixedTime(NOW),
       });
-      // Written past the store, so the lists' side data is rebuilt from the records on the next read.
+      // Written past the store, so the side data is rebuilt from the records once the window has
+      // checked the tables, a moment after its first screen.
       await putStored(opened.page, 'dossiers_transit', [
         importFile('reel', false, 'DOS-REEL', 1_000_000),
         importFile('fictif', true, 'DOS-FICTIF', 7_000_000),
@@ -195,9 +196,9 @@ describe('real and training records side by side', () => {
   async function expectHomeOfRealRecordsOnly(): Promise<void> {
     await page.getByTestId('nav-accueil').click();
     await expect.poll(() => franchiseIds(page)).toEqual(['franchise-reel']);
-    expect(await owingClients(page)).toEqual(['Client réel950 000 FCFA']);
-    expect(await page.getByTestId('compte-module1').textContent()).toBe('1');
-    expect(await page.getByTestId('compte-module3').textContent()).toBe('1');
+    await expect.poll(() => owingClients(page)).toEqual(['Client réel950 000 FCFA']);
+    await expect.poll(() => page.getByTestId('compte-module1').textContent()).toBe('1');
+    await expect.poll(() => page.getByTestId('compte-module3').textContent()).toBe('1');
   }
 
   it('the home counts and both warning cards leave training records out', async () => {
