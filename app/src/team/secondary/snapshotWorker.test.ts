@@ -3,7 +3,8 @@ import { memoryStorage } from '../../platform/memoryStorage';
 import { SecondaryDevice } from './secondaryDevice';
 import { snapshotsInWorker } from './snapshotWorkerClient';
 import type { SnapshotWorkerLike } from './snapshotWorkerClient';
-import { answerSnapshotQuestion, serveSnapshots } from './snapshotWorkerService';
+import { decodeTables } from './copyDiff';
+import { SnapshotAnswerer, serveSnapshots } from './snapshotWorkerService';
 import type { SnapshotAnswer, SnapshotQuestion, SnapshotServiceScope } from './snapshotWorkerService';
 import { fakeServer, record } from './testing';
 import { wifiApi } from './wifiApi';
@@ -44,6 +45,8 @@ describe('the snapshot worker answers the page', () => {
     answer: () => Response | Promise<Response>;
     etag?: string;
     expected: WifiReply;
+    /** The import table the page gets back from a full snapshot. */
+    tables?: unknown[];
   }[] = [
     {
       name: 'a 304 as the status and tag alone',
@@ -58,13 +61,9 @@ describe('the snapshot worker answers the page', () => {
         reseau: false,
         status: 200,
         etag: '"run-3"',
-        body: {
-          ok: true,
-          structure: fullSnapshot.structure,
-          compte: fullSnapshot.compte,
-          tables: fullSnapshot.tables,
-        },
+        body: { ok: true, structure: fullSnapshot.structure, compte: fullSnapshot.compte },
       },
+      tables: fullSnapshot.tables[TABLE],
     },
     {
       name: 'a change list with where it starts and leads',
@@ -97,7 +96,7 @@ describe('the snapshot worker answers the page', () => {
     },
   ];
 
-  it.each(cases)('$name', async ({ answer, etag, expected }) => {
+  it.each(cases)('$name', async ({ answer, etag, expected, tables }) => {
     const sent: RequestInit[] = [];
     const api = wifiApi({
       fetcher: async (_url, init) => {
@@ -105,8 +104,16 @@ describe('the snapshot worker answers the page', () => {
         return answer();
       },
     });
-    const question: SnapshotQuestion = { id: 7, token: 'jeton', ...(etag ? { etag } : {}) };
-    expect(await answerSnapshotQuestion(api, question)).toEqual({ id: 7, reply: expected });
+    const question: SnapshotQuestion = { id: 7, token: 'jeton', ...(etag ? { etag } : {}), basis: 0 };
+    const answered = await new SnapshotAnswerer(api).answer(question);
+    expect(answered.id).toBe(7);
+    expect(answered.reply).toEqual(expected);
+    if (tables) {
+      expect(answered.copie?.basis).toBe(0);
+      expect(decodeTables({}, answered.copie!.tables)?.[TABLE]).toEqual(tables);
+    } else {
+      expect(answered.copie).toBeUndefined();
+    }
     const headers = sent[0]?.headers as Record<string, string>;
     expect(headers.authorization).toBe('Bearer jeton');
     expect(headers['if-none-match']).toBe(etag);
@@ -125,8 +132,8 @@ describe('the snapshot worker answers the page', () => {
     const posted: SnapshotAnswer[] = [];
     const scope: SnapshotServiceScope = { onmessage: null, postMessage: (answer) => posted.push(answer) };
     serveSnapshots(scope, api);
-    scope.onmessage?.({ data: { id: 1, token: 'un' } } as MessageEvent<SnapshotQuestion>);
-    scope.onmessage?.({ data: { id: 2, token: 'deux' } } as MessageEvent<SnapshotQuestion>);
+    scope.onmessage?.({ data: { id: 1, token: 'un', basis: 0 } } as MessageEvent<SnapshotQuestion>);
+    scope.onmessage?.({ data: { id: 2, token: 'deux', basis: 0 } } as MessageEvent<SnapshotQuestion>);
     release.deux?.();
     release.un?.();
     await new Promise((resolve) => setTimeout(resolve, 0));
@@ -151,7 +158,7 @@ function heldWorker() {
     },
   };
   const answer = (id: number, reply: WifiReply) =>
-    worker.onmessage?.({ data: { id, reply } } as MessageEvent<SnapshotAnswer>);
+    worker.onmessage?.({ data: { id, reply, held: 0 } } as MessageEvent<SnapshotAnswer>);
   return { worker, questions, answer };
 }
 
@@ -173,8 +180,8 @@ describe("the page's side of the snapshot worker", () => {
     const first = ask('jeton', '"run-1"');
     const second = ask('jeton');
     expect(held.questions).toEqual([
-      { id: 1, token: 'jeton', etag: '"run-1"' },
-      { id: 2, token: 'jeton' },
+      { id: 1, token: 'jeton', etag: '"run-1"', basis: 0 },
+      { id: 2, token: 'jeton', basis: 0 },
     ]);
     held.answer(2, { reseau: true });
     held.answer(1, { reseau: false, status: 304, body: {}, etag: '"run-1"' });
@@ -221,29 +228,13 @@ describe("the page's side of the snapshot worker", () => {
 });
 
 describe('a collaborator device refreshing through the worker', () => {
-  /** A worker that answers through the in-memory server, as the real one answers through the network. */
-  function serverWorker(api: WifiApi): SnapshotWorkerLike {
-    const worker: SnapshotWorkerLike = {
-      onmessage: null,
-      onerror: null,
-      onmessageerror: null,
-      postMessage: (question) => {
-        void answerSnapshotQuestion(api, question).then((data) =>
-          worker.onmessage?.({ data } as MessageEvent<SnapshotAnswer>),
-        );
-      },
-      terminate: () => undefined,
-    };
-    return worker;
-  }
-
   it('keeps its state on 304, takes changes, turns offline and ends a refused session', async () => {
     const server = fakeServer({ tables: { [TABLE]: [record('a', 1, { nom: 'Alpha' })] } });
     const device = new SecondaryDevice({
       api: {
         ...server.api,
         snapshot: snapshotsInWorker(
-          () => serverWorker(server.api),
+          () => serverWorker(server.api).worker,
           () => Promise.reject(new Error('the page must not fetch')),
         ),
       },
@@ -272,5 +263,82 @@ describe('a collaborator device refreshing through the worker', () => {
     await device.synchroniser();
     expect(device.getState().compte).toBeUndefined();
     expect(device.getState().messageConnexion).toBe('Session révoquée par le Propriétaire.');
+  });
+});
+
+/**
+ * A worker that answers through the in-memory server, as the real one answers through the network.
+ * Each answer is kept for the test to read.
+ */
+function serverWorker(api: WifiApi) {
+  const answers: SnapshotAnswer[] = [];
+  const answerer = new SnapshotAnswerer(api);
+  const worker: SnapshotWorkerLike = {
+    onmessage: null,
+    onerror: null,
+    onmessageerror: null,
+    postMessage: (question) => {
+      void answerer.answer(question, (data) => {
+        answers.push(data);
+        worker.onmessage?.({ data } as MessageEvent<SnapshotAnswer>);
+      });
+    },
+    terminate: () => undefined,
+  };
+  return { worker, answers };
+}
+
+describe('the copy the worker and the page both hold', () => {
+  const rows = () => Array.from({ length: 4 }, (_, n) => record(`r${n}`, 1, { nom: `Nom ${n}` }));
+  const tablesOf = (reply: WifiReply) =>
+    reply.reseau ? undefined : (reply.body.tables as Record<string, unknown>);
+
+  it('sends a full snapshot after the first as ids and one patch, and the page rebuilds it exactly', async () => {
+    const server = fakeServer({ tables: { [TABLE]: rows() } });
+    const { worker, answers } = serverWorker(server.api);
+    const ask = snapshotsInWorker(
+      () => worker,
+      () => Promise.reject(new Error('the page must not fetch')),
+    );
+
+    const first = await ask('jeton');
+    expect(tablesOf(first)?.[TABLE]).toEqual(rows());
+
+    const stamp = '2026-12-14T09:00:00.000Z';
+    const held = (tablesOf(first)?.[TABLE] ?? []) as unknown[];
+    server.tables[TABLE] = [
+      ...server.tables[TABLE]!.map((row) => (row.id === 'r2' ? row : { ...row, modifie_le: stamp })),
+      record('r9', 1, { nom: 'Nouveau' }),
+    ];
+    server.etag = '"r2"';
+    const second = await ask('jeton', '"r1"');
+
+    const encoded = answers[1]!.copie!;
+    expect(encoded.basis).toBe(answers[0]!.held);
+    expect(encoded.tables[TABLE]!.rows).toEqual(['r0', 'r1', 'r2', 'r3', server.tables[TABLE]![4]]);
+    expect(encoded.tables[TABLE]!.patches).toEqual([{ ids: ['r0', 'r1', 'r3'], set: { modifie_le: stamp } }]);
+    const rebuilt = tablesOf(second)?.[TABLE] as unknown[];
+    expect(rebuilt).toEqual(server.tables[TABLE]);
+    // The record that did not change is the page's own object, not a copy.
+    expect(rebuilt[2]).toBe(held[2]);
+  });
+
+  it('keeps step when two asks cross: the one answered second comes whole', async () => {
+    const server = fakeServer({ tables: { [TABLE]: rows() } });
+    const { worker, answers } = serverWorker(server.api);
+    const ask = snapshotsInWorker(
+      () => worker,
+      () => Promise.reject(new Error('the page must not fetch')),
+    );
+    await ask('jeton');
+    server.tables[TABLE] = server.tables[TABLE]!.map((row) => ({ ...row, nom: `${row.nom as string} bis` }));
+    const [a, b] = await Promise.all([ask('jeton'), ask('jeton')]);
+    expect(answers[1]!.copie!.basis).not.toBe(0);
+    expect(answers[2]!.copie!.basis).toBe(0);
+    expect(tablesOf(a)?.[TABLE]).toEqual(server.tables[TABLE]);
+    expect(tablesOf(b)?.[TABLE]).toEqual(server.tables[TABLE]);
+    const third = await ask('jeton');
+    expect(answers[3]!.copie!.basis).toBe(answers[2]!.held);
+    expect(tablesOf(third)?.[TABLE]).toEqual(server.tables[TABLE]);
   });
 });

@@ -2,6 +2,8 @@
 // view that refuses to load it, a worker that failed), asks the server from the page itself, as
 // before: slower on a large copy, but the refresh never stops.
 
+import { copyAfterChangeList, decodeTables } from './copyDiff';
+import type { HeldCopy } from './copyDiff';
 import type { SnapshotAnswer, SnapshotQuestion } from './snapshotWorkerService';
 import type { WifiApi, WifiReply } from './wifiApi';
 
@@ -22,6 +24,40 @@ interface Waiting {
 }
 
 /**
+ * The copy the worker holds, kept on the page by applying each answer in the order it came, as the
+ * worker made them.
+ */
+class MirroredCopy {
+  private held: HeldCopy | undefined;
+
+  get seq(): number {
+    return this.held?.seq ?? 0;
+  }
+
+  /** The reply with a full snapshot's tables rebuilt; none when they cannot be (copies out of step). */
+  take({ reply, held, copie }: SnapshotAnswer): WifiReply {
+    if (reply.reseau) return reply;
+    if (copie) {
+      const base = copie.basis === 0 ? {} : this.held?.seq === copie.basis ? this.held.tables : undefined;
+      const tables = base && decodeTables(base, copie.tables);
+      if (!tables) {
+        // Never expected: the next question says it holds nothing, and the worker sends every record.
+        this.held = undefined;
+        return { reseau: true };
+      }
+      this.held = { seq: held, etag: reply.etag, tables };
+      return { ...reply, body: { ...reply.body, tables } };
+    }
+    if (reply.status === 200 && reply.body.ok === true && reply.body.changements === true) {
+      this.held = held === 0 ? undefined : copyAfterChangeList(this.held, reply.body, reply.etag, held);
+    } else if (held !== this.seq) {
+      this.held = undefined;
+    }
+    return reply;
+  }
+}
+
+/**
  * Snapshots asked through the worker `start` gives, started at the first ask. When it gives none or
  * fails, every ask still waiting and every later one goes to `onPage`.
  */
@@ -33,6 +69,7 @@ export function snapshotsInWorker(
   let failed = false;
   let nextId = 1;
   const waiting = new Map<number, Waiting>();
+  const copy = new MirroredCopy();
 
   function fail(): void {
     failed = true;
@@ -54,10 +91,12 @@ export function snapshotsInWorker(
       return undefined;
     }
     worker.onmessage = ({ data }) => {
+      // Every answer moves the copy, even one whose ask is gone: the worker's copy moved with it.
+      const reply = copy.take(data);
       const asked = waiting.get(data.id);
       if (!asked) return;
       waiting.delete(data.id);
-      asked.resolve(data.reply);
+      asked.resolve(reply);
     };
     worker.onerror = fail;
     worker.onmessageerror = fail;
@@ -68,7 +107,7 @@ export function snapshotsInWorker(
     const target = running();
     if (!target) return onPage(token, etag);
     return new Promise<WifiReply>((resolve) => {
-      const question: SnapshotQuestion = { id: nextId, token, ...(etag ? { etag } : {}) };
+      const question: SnapshotQuestion = { id: nextId, token, ...(etag ? { etag } : {}), basis: copy.seq };
       nextId += 1;
       waiting.set(question.id, { question, resolve });
       target.postMessage(question);

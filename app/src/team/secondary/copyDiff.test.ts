@@ -1,0 +1,162 @@
+import { describe, expect, it } from 'vitest';
+import type { StoredRecord } from '../../store';
+import { copyAfterChangeList, decodeTables, encodeTables } from './copyDiff';
+import type { Tables } from './tables';
+import { snapshotsInWorker } from './snapshotWorkerClient';
+import type { SnapshotWorkerLike } from './snapshotWorkerClient';
+import { SnapshotAnswerer } from './snapshotWorkerService';
+import type { SnapshotAnswer } from './snapshotWorkerService';
+import { fakeServer, record } from './testing';
+import type { WifiReply } from './wifiApi';
+
+const TABLE = 'dossiers_transit';
+const a = record('a', 1, { nom: 'Alpha', lignes: [{ montant: 10 }] });
+const b = record('b', 1, { nom: 'Bravo', lignes: [] });
+const c = record('c', 1, { nom: 'Charlie', lignes: [] });
+
+describe('a table sent as the difference from the held copy', () => {
+  const cases: {
+    name: string;
+    held: StoredRecord[];
+    next: StoredRecord[];
+    rows: (string | StoredRecord)[];
+  }[] = [
+    {
+      name: 'unchanged records go as ids',
+      held: [a, b],
+      next: [{ ...a, lignes: [{ montant: 10 }] }, b],
+      rows: ['a', 'b'],
+    },
+    { name: 'the new order is kept', held: [a, b, c], next: [c, a], rows: ['c', 'a'] },
+    { name: 'a new record goes whole', held: [a], next: [a, c], rows: ['a', c] },
+    {
+      name: 'a record whose keys are in another order goes whole',
+      held: [a],
+      next: [{ nom: 'Alpha', ...a }],
+      rows: [{ nom: 'Alpha', ...a }],
+    },
+    {
+      name: 'a record with a field more goes whole',
+      held: [a],
+      next: [{ ...a, statut: 'Clos' }],
+      rows: [{ ...a, statut: 'Clos' }],
+    },
+    {
+      name: 'a record with most fields changed goes whole',
+      held: [a],
+      next: [
+        { ...record('a', 2, { nom: 'Autre', lignes: [] }), op_uuid: 'x', cree_le: 'y', modifie_le: 'z' },
+      ],
+      rows: [
+        { ...record('a', 2, { nom: 'Autre', lignes: [] }), op_uuid: 'x', cree_le: 'y', modifie_le: 'z' },
+      ],
+    },
+  ];
+
+  it.each(cases)('$name', ({ held, next, rows }) => {
+    const encoded = encodeTables({ [TABLE]: held }, { [TABLE]: next });
+    expect(encoded[TABLE]?.rows).toEqual(rows);
+    expect(decodeTables({ [TABLE]: held }, encoded)).toEqual({ [TABLE]: next });
+  });
+
+  it('groups the same change of several records into one patch, nested values compared by content', () => {
+    const stamp = '2026-12-14T09:00:00.000Z';
+    const next = [
+      { ...a, modifie_le: stamp },
+      { ...b, modifie_le: stamp },
+      { ...c, lignes: [{ montant: 5 }] },
+    ];
+    const encoded = encodeTables({ [TABLE]: [a, b, c] }, { [TABLE]: next });
+    expect(encoded[TABLE]).toEqual({
+      rows: ['a', 'b', 'c'],
+      patches: [
+        { ids: ['a', 'b'], set: { modifie_le: stamp } },
+        { ids: ['c'], set: { lignes: [{ montant: 5 }] } },
+      ],
+    });
+    const decoded = decodeTables({ [TABLE]: [a, b, c] }, encoded);
+    expect(decoded).toEqual({ [TABLE]: next });
+  });
+
+  it('cannot be rebuilt on a copy that lacks a record it names', () => {
+    const encoded = encodeTables({ [TABLE]: [a, b] }, { [TABLE]: [a, { ...b, modifie_le: 'z' }] });
+    expect(decodeTables({ [TABLE]: [b] }, encoded)).toBeUndefined();
+    expect(decodeTables({ [TABLE]: [a] }, encoded)).toBeUndefined();
+  });
+});
+
+describe('the held copy after a change list', () => {
+  const held = { seq: 3, etag: '"e1"', tables: { [TABLE]: [a, b] } as Tables };
+  const list = {
+    changements: true,
+    depuis: '"e1"',
+    etag: '"e2"',
+    tables_maj: { [TABLE]: [c] },
+    tables_supprimes: { [TABLE]: ['a'] },
+  };
+
+  it('applies a list that starts from it', () => {
+    expect(copyAfterChangeList(held, list, '"e2"', 4)).toEqual({
+      seq: 4,
+      etag: '"e2"',
+      tables: { [TABLE]: [b, c] },
+    });
+  });
+
+  it.each([
+    ['starts elsewhere', held, { ...list, depuis: '"e0"' }],
+    ['finds nothing held', undefined, list],
+  ])('leaves nothing held when the list %s', (_name, from, body) => {
+    expect(copyAfterChangeList(from, body, '"e2"', 4)).toBeUndefined();
+  });
+
+  it('keeps the worker and the page in step across a change list', async () => {
+    const ok = (body: Record<string, unknown>, etag: string): WifiReply => ({
+      reseau: false,
+      status: 200,
+      body: { ok: true, ...body },
+      etag,
+    });
+    const replies: WifiReply[] = [
+      ok({ tables: { [TABLE]: [a, b] } }, '"e1"'),
+      ok(
+        {
+          changements: true,
+          depuis: '"e1"',
+          etag: '"e2"',
+          tables_maj: { [TABLE]: [c] },
+          tables_supprimes: {},
+        },
+        '"e2"',
+      ),
+      ok({ tables: { [TABLE]: [a, b, { ...c, modifie_le: 'z' }] } }, '"e3"'),
+    ];
+    const answerer = new SnapshotAnswerer({ ...fakeServer().api, snapshot: async () => replies.shift()! });
+    const answers: SnapshotAnswer[] = [];
+    const worker: SnapshotWorkerLike = {
+      onmessage: null,
+      onerror: null,
+      onmessageerror: null,
+      postMessage: (question) =>
+        void answerer.answer(question, (data) => {
+          answers.push(data);
+          worker.onmessage?.({ data } as MessageEvent<SnapshotAnswer>);
+        }),
+      terminate: () => undefined,
+    };
+    const ask = snapshotsInWorker(
+      () => worker,
+      () => Promise.reject(new Error('the page must not fetch')),
+    );
+    await ask('jeton');
+    await ask('jeton', '"e1"');
+    const third = await ask('jeton', '"e2"');
+    expect(answers[2]?.copie?.basis).toBe(answers[1]?.held);
+    expect(answers[2]?.copie?.tables[TABLE]?.rows).toEqual(['a', 'b', 'c']);
+    expect(third.reseau ? undefined : (third.body.tables as Tables)[TABLE]).toEqual([
+      a,
+      b,
+      { ...c, modifie_le: 'z' },
+    ]);
+  });
+});
