@@ -15,31 +15,27 @@ const b = record('b', 1, { nom: 'Bravo', lignes: [] });
 const c = record('c', 1, { nom: 'Charlie', lignes: [] });
 
 describe('a table sent as the difference from the held copy', () => {
-  const cases: {
-    name: string;
-    held: StoredRecord[];
-    next: StoredRecord[];
-    rows: (string | StoredRecord)[];
-  }[] = [
+  /** The records of `next` sent whole, in order; all others travel as a position. */
+  const cases: { name: string; held: StoredRecord[]; next: StoredRecord[]; whole: StoredRecord[] }[] = [
     {
-      name: 'unchanged records go as ids',
+      name: 'unchanged records go as positions',
       held: [a, b],
       next: [{ ...a, lignes: [{ montant: 10 }] }, b],
-      rows: ['a', 'b'],
+      whole: [],
     },
-    { name: 'the new order is kept', held: [a, b, c], next: [c, a], rows: ['c', 'a'] },
-    { name: 'a new record goes whole', held: [a], next: [a, c], rows: ['a', c] },
+    { name: 'the new order is kept', held: [a, b, c], next: [c, a], whole: [] },
+    { name: 'a new record goes whole', held: [a], next: [a, c], whole: [c] },
     {
       name: 'a record whose keys are in another order goes whole',
       held: [a],
       next: [{ nom: 'Alpha', ...a }],
-      rows: [{ nom: 'Alpha', ...a }],
+      whole: [{ nom: 'Alpha', ...a }],
     },
     {
       name: 'a record with a field more goes whole',
       held: [a],
       next: [{ ...a, statut: 'Clos' }],
-      rows: [{ ...a, statut: 'Clos' }],
+      whole: [{ ...a, statut: 'Clos' }],
     },
     {
       name: 'a record with most fields changed goes whole',
@@ -47,15 +43,24 @@ describe('a table sent as the difference from the held copy', () => {
       next: [
         { ...record('a', 2, { nom: 'Autre', lignes: [] }), op_uuid: 'x', cree_le: 'y', modifie_le: 'z' },
       ],
-      rows: [
+      whole: [
         { ...record('a', 2, { nom: 'Autre', lignes: [] }), op_uuid: 'x', cree_le: 'y', modifie_le: 'z' },
       ],
     },
+    {
+      name: 'a second record with a held id goes whole',
+      held: [a],
+      next: [
+        { ...a, nom: 'Un' },
+        { ...a, nom: 'Deux' },
+      ],
+      whole: [{ ...a, nom: 'Deux' }],
+    },
   ];
 
-  it.each(cases)('$name', ({ held, next, rows }) => {
+  it.each(cases)('$name', ({ held, next, whole }) => {
     const encoded = encodeTables({ [TABLE]: held }, { [TABLE]: next });
-    expect(encoded[TABLE]?.rows).toEqual(rows);
+    expect(encoded[TABLE]?.added).toEqual(whole);
     expect(decodeTables({ [TABLE]: held }, encoded)).toEqual({ [TABLE]: next });
   });
 
@@ -68,10 +73,11 @@ describe('a table sent as the difference from the held copy', () => {
     ];
     const encoded = encodeTables({ [TABLE]: [a, b, c] }, { [TABLE]: next });
     expect(encoded[TABLE]).toEqual({
-      rows: ['a', 'b', 'c'],
+      order: Int32Array.from([0, 1, 2]),
+      added: [],
       patches: [
-        { ids: ['a', 'b'], set: { modifie_le: stamp } },
-        { ids: ['c'], set: { lignes: [{ montant: 5 }] } },
+        { at: Int32Array.from([0, 1]), set: { modifie_le: stamp } },
+        { at: Int32Array.from([2]), set: { lignes: [{ montant: 5 }] } },
       ],
     });
     const decoded = decodeTables({ [TABLE]: [a, b, c] }, encoded);
@@ -80,8 +86,8 @@ describe('a table sent as the difference from the held copy', () => {
 
   it('cannot be rebuilt on a copy that lacks a record it names', () => {
     const encoded = encodeTables({ [TABLE]: [a, b] }, { [TABLE]: [a, { ...b, modifie_le: 'z' }] });
-    expect(decodeTables({ [TABLE]: [b] }, encoded)).toBeUndefined();
     expect(decodeTables({ [TABLE]: [a] }, encoded)).toBeUndefined();
+    expect(decodeTables({}, encoded)).toBeUndefined();
   });
 });
 
@@ -152,7 +158,7 @@ describe('the held copy after a change list', () => {
     await ask('jeton', '"e1"');
     const third = await ask('jeton', '"e2"');
     expect(answers[2]?.copie?.basis).toBe(answers[1]?.held);
-    expect(answers[2]?.copie?.tables[TABLE]?.rows).toEqual(['a', 'b', 'c']);
+    expect(answers[2]?.copie?.tables[TABLE]?.added).toEqual([]);
     expect(third.reseau ? undefined : (third.body.tables as Tables)[TABLE]).toEqual([
       a,
       b,

@@ -7,18 +7,21 @@ import { applyChangeList } from './snapshotUpdate';
 import { tablesFromSnapshot } from './tables';
 import type { Tables } from './tables';
 
-/** The same new values for the same fields of several held records. */
+/** The same new values for the same fields of several held records, named by their positions. */
 export interface RecordPatch {
-  readonly ids: readonly string[];
+  readonly at: Int32Array;
   readonly set: Readonly<Record<string, unknown>>;
 }
 
 /**
- * A table in its new order: a row is a whole record, or the id of a held record, taken as it is or with
- * the patch that names it.
+ * A table in its new order: each entry of `order` is the position of a held record (taken as it is, or
+ * with the patch that names that position), or -1 - n for the n-th record of `added`, sent whole.
+ * Positions rather than ids: the page finds a record without hashing a single key, and a list of
+ * numbers costs next to nothing to copy between threads.
  */
 export interface EncodedTable {
-  readonly rows: readonly (StoredRecord | string)[];
+  readonly order: Int32Array;
+  readonly added: readonly StoredRecord[];
   readonly patches: readonly RecordPatch[];
 }
 
@@ -56,23 +59,32 @@ function changedFields(held: StoredRecord, next: StoredRecord): Record<string, u
 }
 
 function encodeTable(held: readonly StoredRecord[], next: readonly StoredRecord[]): EncodedTable {
-  const heldById = new Map(held.map((row) => [row.id, row]));
-  const groups = new Map<string, { ids: string[]; set: Record<string, unknown> }>();
-  const rows = next.map((record): StoredRecord | string => {
-    const old = heldById.get(record.id);
-    const set = old && changedFields(old, record);
-    if (!set) return record;
+  const heldAt = new Map(held.map((row, index) => [row.id, index]));
+  const groups = new Map<string, { at: number[]; set: Record<string, unknown> }>();
+  const added: StoredRecord[] = [];
+  const whole = (record: StoredRecord) => {
+    added.push(record);
+    return -added.length;
+  };
+  // A held record stands for one new record at most: two with the same id may differ.
+  const used = new Uint8Array(held.length);
+  const order = Int32Array.from(next, (record) => {
+    const index = heldAt.get(record.id);
+    const set = index === undefined || used[index] ? undefined : changedFields(held[index]!, record);
+    if (index === undefined || !set) return whole(record);
+    used[index] = 1;
     const changed = Object.keys(set).length;
-    if (changed === 0) return record.id;
+    if (changed === 0) return index;
     // A patch touching most fields saves nothing over the record.
-    if (changed * 2 > Object.keys(record).length) return record;
+    if (changed * 2 > Object.keys(record).length) return whole(record);
     const key = JSON.stringify(set);
     const group = groups.get(key);
-    if (group) group.ids.push(record.id);
-    else groups.set(key, { ids: [record.id], set });
-    return record.id;
+    if (group) group.at.push(index);
+    else groups.set(key, { at: [index], set });
+    return index;
   });
-  return { rows, patches: [...groups.values()] };
+  const patches = [...groups.values()].map(({ at, set }) => ({ at: Int32Array.from(at), set }));
+  return { order, added, patches };
 }
 
 /** `next` as the difference from `held`; with no held copy, every record whole. */
@@ -82,24 +94,31 @@ export function encodeTables(held: Tables, next: Tables): EncodedTables {
   );
 }
 
+function decodeTable(held: readonly StoredRecord[], { order, added, patches }: EncodedTable) {
+  const source = held.slice();
+  for (const { at, set } of patches) {
+    for (const index of at) {
+      const old = held[index];
+      if (!old) return undefined;
+      source[index] = { ...old, ...set };
+    }
+  }
+  const records = new Array<StoredRecord>(order.length);
+  for (let n = 0; n < order.length; n += 1) {
+    const entry = order[n]!;
+    const record = entry >= 0 ? source[entry] : added[-1 - entry];
+    if (!record) return undefined;
+    records[n] = record;
+  }
+  return records;
+}
+
 /** The tables `encodeTables` was given, or undefined when `held` is not the copy it encoded against. */
 export function decodeTables(held: Tables, encoded: EncodedTables): Tables | undefined {
   const decoded: Record<string, readonly StoredRecord[]> = {};
-  for (const [table, { rows, patches }] of Object.entries(encoded)) {
-    const heldById = new Map((held[table] ?? []).map((row) => [row.id, row]));
-    for (const { ids, set } of patches) {
-      for (const id of ids) {
-        const old = heldById.get(id);
-        if (!old) return undefined;
-        heldById.set(id, { ...old, ...set });
-      }
-    }
-    const records: StoredRecord[] = [];
-    for (const row of rows) {
-      const record = typeof row === 'string' ? heldById.get(row) : row;
-      if (!record) return undefined;
-      records.push(record);
-    }
+  for (const [table, encodedTable] of Object.entries(encoded)) {
+    const records = decodeTable(held[table] ?? [], encodedTable);
+    if (!records) return undefined;
     decoded[table] = records;
   }
   return decoded;

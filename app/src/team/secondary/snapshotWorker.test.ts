@@ -315,8 +315,10 @@ describe('the copy the worker and the page both hold', () => {
 
     const encoded = answers[1]!.copie!;
     expect(encoded.basis).toBe(answers[0]!.held);
-    expect(encoded.tables[TABLE]!.rows).toEqual(['r0', 'r1', 'r2', 'r3', server.tables[TABLE]![4]]);
-    expect(encoded.tables[TABLE]!.patches).toEqual([{ ids: ['r0', 'r1', 'r3'], set: { modifie_le: stamp } }]);
+    expect(encoded.tables[TABLE]!.added).toEqual([server.tables[TABLE]![4]]);
+    expect(encoded.tables[TABLE]!.patches).toEqual([
+      { at: Int32Array.from([0, 1, 3]), set: { modifie_le: stamp } },
+    ]);
     const rebuilt = tablesOf(second)?.[TABLE] as unknown[];
     expect(rebuilt).toEqual(server.tables[TABLE]);
     // The record that did not change is the page's own object, not a copy.
