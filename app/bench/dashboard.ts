@@ -6,7 +6,14 @@ import { catalogue, computeCalculatedFields, findModule, today } from '../src/ca
 import { newUuid } from '../src/platform/random';
 import { dashboardFiguresOf, readDashboardFigures } from '../src/shell/data/moduleCounts';
 import type { DashboardFigures } from '../src/shell/data/moduleCounts';
-import { databaseName, openLocalStore, readTable, saveRecord, writeRecordsAsIs } from '../src/store';
+import {
+  checkSideData,
+  databaseName,
+  openLocalStore,
+  readTable,
+  saveRecord,
+  writeRecordsAsIs,
+} from '../src/store';
 import type { LocalStore, StoredRecord } from '../src/store';
 import type { DashboardBench, DashboardMeasure } from './dashboardApi';
 import { dossierValues, storedDossier } from './records';
@@ -129,7 +136,14 @@ const dashboardBench: DashboardBench = {
     const local = await store();
     const start = performance.now();
     const figures = await readDashboardFigures(local, catalogue, today());
-    return checked(figures, performance.now() - start);
+    const measure = checked(figures, performance.now() - start);
+    const rebuilt = await checkSideData(
+      local,
+      catalogue.map((module) => module.table),
+    );
+    const checkedMs = performance.now() - start;
+    if (rebuilt.length > 0) fail(`the check rebuilt ${rebuilt.join(', ')}`);
+    return { ...measure, checkedMs };
   },
 
   async refreshAfterSave() {

@@ -19,8 +19,12 @@ export interface DashboardBench {
   seed(count: number, history?: boolean): Promise<number>;
   /** Counts and warnings worked out from tables already in memory, as read by the store. */
   compute(): Promise<DashboardMeasure>;
-  /** The whole refresh as the dashboard makes it from the store. */
-  refresh(): Promise<DashboardMeasure>;
+  /**
+   * The whole refresh as the dashboard makes it from the store, then the check of the side data that it
+   * starts behind it: `checkedMs` runs from the refresh's start until every table's check has settled.
+   * Fails when the check rebuilds a table: the seeded side data is exact.
+   */
+  refresh(): Promise<DashboardMeasure & { checkedMs: number }>;
   /** One import file saved as the form saves it, then the refresh the home screen makes after it (timed). */
   refreshAfterSave(): Promise<DashboardMeasure>;
 }

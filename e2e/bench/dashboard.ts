@@ -24,9 +24,12 @@ interface RunFigures {
   /** The first refresh of the window, then the median of the refreshes after a save. */
   refreshMs: number;
   savedMs: number;
+  /** From the first refresh's start until the check it starts behind it has settled. */
+  checkedMs: number;
   /** The same over `HISTORY_RECORDS` files and invoices of past years. */
   historyRefreshMs: number;
   historySavedMs: number;
+  historyCheckedMs: number;
   franchises: number;
   /** The seeding's bulk write of the import files, at both sizes: what the counters cost writers. */
   bulkMs: number;
@@ -66,8 +69,10 @@ function oneRun(url: string): Promise<{ figures: RunFigures; chromiumVersion: st
       computeMs: spreadOf(computes).median,
       refreshMs: refresh.ms,
       savedMs,
+      checkedMs: refresh.checkedMs,
       historyRefreshMs: history.ms,
       historySavedMs,
+      historyCheckedMs: history.checkedMs,
       franchises,
       bulkMs,
       historyBulkMs,
@@ -117,6 +122,14 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
       runs.map((run) => run.historySavedMs),
     ),
     untargetedRow(
+      `Check behind the first refresh, settled (from the refresh's start), ${records} of each`,
+      runs.map((run) => run.checkedMs),
+    ),
+    untargetedRow(
+      `Check behind the first refresh, settled (from the refresh's start), ${history} of each`,
+      runs.map((run) => run.historyCheckedMs),
+    ),
+    untargetedRow(
       `Bulk write of ${records} import files, one transaction (seeding)`,
       runs.map((run) => run.bulkMs),
     ),
@@ -132,9 +145,14 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
       'table in the write transactions (one small entry each), the side entries of the only files the ' +
       'warnings may list, which carry the fields the cards show, and the balances due summed per ' +
       'client in the same transactions (one entry per client), so no record is read. The first ' +
-      'refresh of the window also checks, once per table, that the counters add up to the ' +
-      "table's own record count, and that the clients' balances count every unpaid invoice; the " +
-      'refresh after a save is the one the home screen makes after each save (one import file saved ' +
+      'refresh of the window answers from them at once: once its own reads are answered it starts, ' +
+      "behind it, the once-per-window check that the counters add up to each table's own record " +
+      "count and that the clients' balances count every unpaid invoice (a table written past the " +
+      'store is rebuilt and its figures read again), a pass over every key of each table that the ' +
+      'store answers one request at a time, so that a reading queued behind it would wait for the ' +
+      'whole pass. The check lines time that check until it has settled, from the first ' +
+      "refresh's start. The refresh after a save is the one the home screen makes after each save " +
+      '(one import file saved ' +
       'as the form saves it, its free time ending tomorrow). The fourth and fifth lines are after ten ' +
       `years of work: ${history} files, all cleared but the last forty (free time ending around ` +
       `today), and ${history} invoices, all paid but the last 400. The bulk writes are the seeding's ` +
@@ -154,8 +172,9 @@ await runPageBenchmark({
   markers: MARKERS,
   oneRun,
   runLine: (figures) =>
-    `compute ${formatMs(figures.computeMs)} ms, first refresh ${formatMs(figures.refreshMs)} ms, ` +
-    `after a save ${formatMs(figures.savedMs)} ms; over ${HISTORY_RECORDS.toLocaleString('en-US')}: ` +
-    `first refresh ${formatMs(figures.historyRefreshMs)} ms, after a save ${formatMs(figures.historySavedMs)} ms`,
+    `compute ${formatMs(figures.computeMs)} ms, first refresh ${formatMs(figures.refreshMs)} ms ` +
+    `(checked ${formatMs(figures.checkedMs)} ms), after a save ${formatMs(figures.savedMs)} ms; ` +
+    `over ${HISTORY_RECORDS.toLocaleString('en-US')}: first refresh ${formatMs(figures.historyRefreshMs)} ms ` +
+    `(checked ${formatMs(figures.historyCheckedMs)} ms), after a save ${formatMs(figures.historySavedMs)} ms`,
   section,
 });
