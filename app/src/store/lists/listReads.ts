@@ -264,21 +264,36 @@ async function readHead(
 ): Promise<StoredRecord[][] | undefined> {
   const index = (tx.objectStore(LIST_STORE) as SideStore).index(DEFAULT_ORDER_INDEX);
   const table = module.table;
-  const direction = module.triDefaut?.sens === 'asc' ? 'next' : 'prev';
-  const entries = await firstEntries(index, modeRange(table, formation), firstRows, direction);
+  const backwards = module.triDefaut?.sens !== 'asc';
+  // One entry past the first rows tells whether the last of them ends its run.
+  const entries = await firstEntries(
+    index,
+    modeRange(table, formation),
+    firstRows + 1,
+    backwards ? 'prev' : 'next',
+  );
+  const next = entries.length > firstRows ? entries.pop() : undefined;
   const last = entries[entries.length - 1];
-  if (last && entries.length === firstRows) {
-    // The last run may go on past the first rows: the rest of it is needed to sort it as the list does.
-    const before = direction === 'prev';
-    const rest = IDBKeyRange.bound(
-      before ? [table, formation, last.tri] : [table, formation, last.tri, last.modifie, last.id],
-      before ? [table, formation, last.tri, last.modifie, last.id] : [table, formation, last.tri, []],
-      !before,
-      before,
-    );
+  // Read backwards, a date run comes in the list's order but for equal instants, whose identifiers come
+  // reversed: only the rest of the last row's instant is needed. Any other run the list orders its own
+  // way, so the rest of the whole run is.
+  const instantOnly = backwards && defaultOrderKind(module) === 'date';
+  if (last && next && next.tri === last.tri && (!instantOnly || next.modifie === last.modifie)) {
+    const rest = backwards
+      ? IDBKeyRange.bound(
+          instantOnly ? [table, formation, last.tri, last.modifie] : [table, formation, last.tri],
+          [table, formation, last.tri, last.modifie, last.id],
+          false,
+          true,
+        )
+      : IDBKeyRange.bound(
+          [table, formation, last.tri, last.modifie, last.id],
+          [table, formation, last.tri, []],
+          true,
+        );
     const more = (await index.getAll(rest, FIRST_ROWS_LIMIT + 1)) as ListEntry[];
     if (more.length > FIRST_ROWS_LIMIT) return undefined;
-    entries.push(...(before ? more.reverse() : more));
+    entries.push(...(backwards ? more.reverse() : more));
   }
   // A date key is the list's own sort key: within a run the list keeps the base order, which the entries
   // give, so only the records of the first rows are read. A text key only buckets texts the list

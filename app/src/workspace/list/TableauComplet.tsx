@@ -14,6 +14,8 @@ import { FieldValue, SampleBadge, Spacer, cellTitle } from './cells';
 import { useVirtualRows } from './useVirtualRows';
 
 const FULL_TABLE_COLUMNS = 6;
+// A row's height at the default density: the first frame then needs no second pass to fit the window.
+const ROW_HEIGHT = 51;
 
 function cellStyle(resolved: ResolvedCell): CSSProperties {
   return { textAlign: resolved.h, verticalAlign: resolved.v, padding: PADDING_BY_DENSITY[resolved.pad] };
@@ -38,7 +40,7 @@ export function TableauComplet() {
   const colonnes = config.colonnes.slice(0, FULL_TABLE_COLUMNS);
   const champs = colonnes.map((cle) => config.champs.find((candidate) => candidate.cle === cle));
   const kinds = champs.map((field, index) => columnKind(field, index));
-  const fenetre = useVirtualRows(records.length, bodyRef, 44);
+  const fenetre = useVirtualRows(records.length, bodyRef, ROW_HEIGHT);
   const framePadding = { padding: PADDING_BY_DENSITY[layout.densiteGlobale] };
   const cible = alignement.cible;
   const isTarget = (ligneId: string, cle: string) =>
