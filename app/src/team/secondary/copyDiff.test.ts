@@ -91,6 +91,28 @@ describe('a table sent as the difference from the held copy', () => {
   });
 });
 
+/** The worker's answerer over a server that gives `replies` in turn, and the page's side of it. */
+function scriptedWorker(replies: WifiReply[]) {
+  const answerer = new SnapshotAnswerer({ ...fakeServer().api, snapshot: async () => replies.shift()! });
+  const answers: SnapshotAnswer[] = [];
+  const worker: SnapshotWorkerLike = {
+    onmessage: null,
+    onerror: null,
+    onmessageerror: null,
+    postMessage: (question) =>
+      void answerer.answer(question, (data) => {
+        answers.push(data);
+        worker.onmessage?.({ data } as MessageEvent<SnapshotAnswer>);
+      }),
+    terminate: () => undefined,
+  };
+  const ask = snapshotsInWorker(
+    () => worker,
+    () => Promise.reject(new Error('the page must not fetch')),
+  );
+  return { ask, answers };
+}
+
 describe('the held copy after a change list', () => {
   const held = { seq: 3, etag: '"e1"', tables: { [TABLE]: [a, b] } as Tables };
   const list = {
@@ -116,6 +138,38 @@ describe('the held copy after a change list', () => {
     expect(copyAfterChangeList(from, body, '"e2"', 4)).toBeUndefined();
   });
 
+  it("lets the page's copy go after too many change lists: the next full snapshot comes whole", async () => {
+    const ok = (body: Record<string, unknown>, etag: string): WifiReply => ({
+      reseau: false,
+      status: 200,
+      body: { ok: true, ...body },
+      etag,
+    });
+    const lists = Array.from({ length: 70 }, (_, n) =>
+      ok(
+        {
+          changements: true,
+          depuis: `"e${n}"`,
+          etag: `"e${n + 1}"`,
+          tables_maj: { [TABLE]: [record('a', n + 2, { nom: 'Alpha', lignes: [] })] },
+          tables_supprimes: {},
+        },
+        `"e${n + 1}"`,
+      ),
+    );
+    const last = [record('a', 71, { nom: 'Alpha', lignes: [] }), b];
+    const replies = [
+      ok({ tables: { [TABLE]: [a, b] } }, '"e0"'),
+      ...lists,
+      ok({ tables: { [TABLE]: last } }, '"f"'),
+    ];
+    const { ask, answers } = scriptedWorker(replies);
+    for (let n = 0; n <= 70; n += 1) await ask('jeton', `"e${n}"`);
+    const full = await ask('jeton', '"e70"');
+    expect(answers.at(-1)?.copie?.basis).toBe(0);
+    expect(full.reseau ? undefined : (full.body.tables as Tables)[TABLE]).toEqual(last);
+  });
+
   it('keeps the worker and the page in step across a change list', async () => {
     const ok = (body: Record<string, unknown>, etag: string): WifiReply => ({
       reseau: false,
@@ -137,23 +191,7 @@ describe('the held copy after a change list', () => {
       ),
       ok({ tables: { [TABLE]: [a, b, { ...c, modifie_le: 'z' }] } }, '"e3"'),
     ];
-    const answerer = new SnapshotAnswerer({ ...fakeServer().api, snapshot: async () => replies.shift()! });
-    const answers: SnapshotAnswer[] = [];
-    const worker: SnapshotWorkerLike = {
-      onmessage: null,
-      onerror: null,
-      onmessageerror: null,
-      postMessage: (question) =>
-        void answerer.answer(question, (data) => {
-          answers.push(data);
-          worker.onmessage?.({ data } as MessageEvent<SnapshotAnswer>);
-        }),
-      terminate: () => undefined,
-    };
-    const ask = snapshotsInWorker(
-      () => worker,
-      () => Promise.reject(new Error('the page must not fetch')),
-    );
+    const { ask, answers } = scriptedWorker(replies);
     await ask('jeton');
     await ask('jeton', '"e1"');
     const third = await ask('jeton', '"e2"');

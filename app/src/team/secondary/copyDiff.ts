@@ -4,7 +4,7 @@
 
 import type { StoredRecord } from '../../store';
 import { applyChangeList } from './snapshotUpdate';
-import { tablesFromSnapshot } from './tables';
+import { asCheckedTables, tablesFromSnapshot } from './tables';
 import type { Tables } from './tables';
 
 /** The same new values for the same fields of several held records, named by their positions. */
@@ -103,17 +103,19 @@ function decodeTable(held: readonly StoredRecord[], { order, added, patches }: E
       source[index] = { ...old, ...set };
     }
   }
-  const records = new Array<StoredRecord>(order.length);
-  for (let n = 0; n < order.length; n += 1) {
-    const entry = order[n]!;
+  const records: StoredRecord[] = [];
+  for (const entry of order) {
     const record = entry >= 0 ? source[entry] : added[-1 - entry];
     if (!record) return undefined;
-    records[n] = record;
+    records.push(record);
   }
   return records;
 }
 
-/** The tables `encodeTables` was given, or undefined when `held` is not the copy it encoded against. */
+/**
+ * The tables `encodeTables` was given, or undefined when `held` is not the copy it encoded against.
+ * The worker encodes tables it has checked, so the page takes them without checking each record again.
+ */
 export function decodeTables(held: Tables, encoded: EncodedTables): Tables | undefined {
   const decoded: Record<string, readonly StoredRecord[]> = {};
   for (const [table, encodedTable] of Object.entries(encoded)) {
@@ -121,7 +123,7 @@ export function decodeTables(held: Tables, encoded: EncodedTables): Tables | und
     if (!records) return undefined;
     decoded[table] = records;
   }
-  return decoded;
+  return asCheckedTables(decoded);
 }
 
 /**

@@ -2,9 +2,11 @@
 // view that refuses to load it, a worker that failed), asks the server from the page itself, as
 // before: slower on a large copy, but the refresh never stops.
 
-import { copyAfterChangeList, decodeTables } from './copyDiff';
+import { decodeTables } from './copyDiff';
 import type { HeldCopy } from './copyDiff';
+import { applyChangeList } from './snapshotUpdate';
 import type { SnapshotAnswer, SnapshotQuestion } from './snapshotWorkerService';
+import type { Tables } from './tables';
 import type { WifiApi, WifiReply } from './wifiApi';
 
 /** What the client needs of a worker (and what a test double provides). */
@@ -23,35 +25,61 @@ interface Waiting {
   resolve(reply: WifiReply | Promise<WifiReply>): void;
 }
 
+/** Change lists kept unapplied at most; past them the page lets its copy go (the next full one comes whole). */
+const MAX_PENDING_LISTS = 64;
+
 /**
  * The copy the worker holds, kept on the page by applying each answer in the order it came, as the
- * worker made them.
+ * worker made them. Change lists are only noted, and laid over the copy when a full snapshot needs it:
+ * the device applies each one already, and applying it twice would double the work of every change.
  */
 class MirroredCopy {
   private held: HeldCopy | undefined;
+  private pending: Readonly<Record<string, unknown>>[] = [];
 
   get seq(): number {
     return this.held?.seq ?? 0;
+  }
+
+  private forget(): void {
+    this.held = undefined;
+    this.pending = [];
+  }
+
+  private heldTables(held: HeldCopy): Tables {
+    let tables = held.tables;
+    for (const list of this.pending) tables = applyChangeList(tables, list.tables_maj, list.tables_supprimes);
+    this.pending = [];
+    return tables;
   }
 
   /** The reply with a full snapshot's tables rebuilt; none when they cannot be (copies out of step). */
   take({ reply, held, copie }: SnapshotAnswer): WifiReply {
     if (reply.reseau) return reply;
     if (copie) {
-      const base = copie.basis === 0 ? {} : this.held?.seq === copie.basis ? this.held.tables : undefined;
+      const base =
+        copie.basis === 0 ? {} : this.held?.seq === copie.basis ? this.heldTables(this.held) : undefined;
       const tables = base && decodeTables(base, copie.tables);
       if (!tables) {
         // Never expected: the next question says it holds nothing, and the worker sends every record.
-        this.held = undefined;
+        this.forget();
         return { reseau: true };
       }
       this.held = { seq: held, etag: reply.etag, tables };
+      this.pending = [];
       return { ...reply, body: { ...reply.body, tables } };
     }
-    if (reply.status === 200 && reply.body.ok === true && reply.body.changements === true) {
-      this.held = held === 0 ? undefined : copyAfterChangeList(this.held, reply.body, reply.etag, held);
+    const { body } = reply;
+    if (reply.status === 200 && body.ok === true && body.changements === true) {
+      const from = this.held;
+      if (held === 0 || !from || from.etag === undefined || body.depuis !== from.etag) this.forget();
+      else if (this.pending.length >= MAX_PENDING_LISTS) this.forget();
+      else {
+        this.pending.push(body);
+        this.held = { ...from, seq: held, etag: typeof body.etag === 'string' ? body.etag : reply.etag };
+      }
     } else if (held !== this.seq) {
-      this.held = undefined;
+      this.forget();
     }
     return reply;
   }

@@ -23,19 +23,31 @@ function isRecord(value: unknown): value is StoredRecord {
   );
 }
 
+/** Tables made by `tablesFromSnapshot`, or rebuilt from such tables: taking them again checks nothing. */
+const checked = new WeakSet<Tables>();
+
+/** `tables` (the five module tables, each record with a text id) need no second check. */
+export function asCheckedTables(tables: Tables): Tables {
+  checked.add(tables);
+  return tables;
+}
+
 /** The five module tables of a snapshot answer; a missing or damaged table is empty. */
 export function tablesFromSnapshot(snapshotTables: unknown): Tables {
-  const source =
-    typeof snapshotTables === 'object' && snapshotTables !== null
-      ? (snapshotTables as Record<string, unknown>)
-      : {};
-  return Object.fromEntries(
-    MODULE_TABLES.map((table) => {
-      const rows = source[table];
-      return [table, Array.isArray(rows) ? rows.filter(isRecord) : []];
-    }),
+  if (typeof snapshotTables !== 'object' || snapshotTables === null) return asCheckedTables(emptyTables());
+  if (checked.has(snapshotTables as Tables)) return snapshotTables as Tables;
+  const source = snapshotTables as Record<string, unknown>;
+  return asCheckedTables(
+    Object.fromEntries(
+      MODULE_TABLES.map((table) => {
+        const rows = source[table];
+        return [table, Array.isArray(rows) ? rows.filter(isRecord) : []];
+      }),
+    ),
   );
 }
+
+const emptyTables = (): Tables => Object.fromEntries(MODULE_TABLES.map((table) => [table, []]));
 
 function layOne(rows: readonly StoredRecord[], mutation: Mutation): StoredRecord[] {
   if (mutation.type === 'delete') return rows.filter((row) => row.id !== mutation.id);
