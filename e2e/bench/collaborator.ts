@@ -361,8 +361,9 @@ function section(runs: readonly RunFigures[], chromiumVersion: string, loads: [n
       'd\'invitation" to the invitation\'s first-access form, plus from "Enregistrer mes accès" (four ' +
       'digests, sign-in, first snapshot) to the dashboard showing the count. Refresh: main-thread task ' +
       'time (CDP `TaskDuration`) on the dashboard, less the same span of the page idle, median of ' +
-      `${REFRESHES} per run; every answer of the snapshot route is watched and each sample fails the run ` +
-      'unless it was the kind it stands for. Nothing changed: a press of "Synchroniser" between two of ' +
+      `${REFRESHES} per run; the page asks the snapshot route from its snapshot worker (the run fails ` +
+      'when the page runs without it), whose requests and answers the page reports; every answer is ' +
+      'watched and each sample fails the run unless it was the kind it stands for. Nothing changed: a press of "Synchroniser" between two of ' +
       `the page's own ${COLLABORATOR_PERIOD_MS / 1000}-second refreshes, up to two frames and 100 ms after ` +
       `the answer (${answers.unchanged}, and no change to the page). After one change and full: the ` +
       "owner pushes (one import file added; every file changed and one added) and the page's periodic " +
