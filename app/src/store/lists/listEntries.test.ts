@@ -271,6 +271,35 @@ describe('counts from the counters', () => {
   });
 });
 
+describe('the check of a table against its counters', () => {
+  // Keys at both ends of the slices the table is counted in, and beyond the last and before the first.
+  const KEYS: IDBValidKey[] = [7, '0', '0f', '1', '19', '9z', 'A', 'a', 'ex-module4-1', 'f', 'ff', 'zz', '~'];
+  const record = (id: IDBValidKey) => ({ ...storedRecord('x'), id }) as unknown as StoredRecord;
+  const TABLE = 'repertoire_transit';
+
+  async function storeWithEveryKey(): Promise<LocalStore> {
+    const store = await openFreshStore();
+    await writeRecordsAsIs(store, TABLE, KEYS.map(record));
+    return store;
+  }
+
+  it('counts every key once, whatever slice it falls in', async () => {
+    const store = await storeWithEveryKey();
+    expect(await checkSideData(store, TABLES)).toEqual([]);
+    expect((await countModuleRecords(store, [TABLE]))[TABLE]).toBe(KEYS.length);
+  });
+
+  it.each([-1, '', '00', '1a', 'b7', 'fa', 'ÿ'])(
+    'finds a record put past the store under the key %j',
+    async (key) => {
+      const store = await storeWithEveryKey();
+      await store.db.put(TABLE, record(key));
+      expect(await checkSideData(store, TABLES)).toEqual([TABLE]);
+      expect((await countModuleRecords(store, [TABLE]))[TABLE]).toBe(KEYS.length + 1);
+    },
+  );
+});
+
 describe('upgrade of an older database', () => {
   // The side data's indexes as each older version laid them out.
   const OLD_INDEXES: Record<string, string[]> = {

@@ -47,6 +47,32 @@ async function matchingCounts(tx: ReadTransaction, table: string): Promise<FlagC
   return totalCount(counts) === records ? counts : undefined;
 }
 
+/**
+ * Where the keys of a table are cut to be counted a slice at a time: the usual identifiers are random
+ * UUIDs in lower-case hexadecimal, so these first characters give slices of about equal size.
+ */
+const KEY_SLICES = [...'123456789abcdef'];
+
+/** The slices between the cuts, the first and last open-ended: together they hold every key once. */
+function keySlices(): IDBKeyRange[] {
+  return KEY_SLICES.map((cut, index) => {
+    const next = KEY_SLICES[index + 1];
+    return next === undefined ? IDBKeyRange.lowerBound(cut) : IDBKeyRange.bound(cut, next, false, true);
+  }).concat(IDBKeyRange.upperBound(KEY_SLICES[0]!, true));
+}
+
+/**
+ * The table's record count, one slice of its keys after the other. A count is a pass over the keys and
+ * the store answers one request at a time: counted whole, a large table would hold every other reading
+ * of the window (a list being opened) for the whole pass; in slices, they are answered in between.
+ */
+async function countInSlices(tx: ReadTransaction, table: string): Promise<number> {
+  const records = tx.objectStore(table);
+  let total = 0;
+  for (const slice of keySlices()) total += await records.count(slice);
+  return total;
+}
+
 /** Whether the client balances count every invoice with a balance due, outside training mode. */
 async function matchingBalances(tx: ReadTransaction): Promise<boolean> {
   const [due, balances] = await Promise.all([
@@ -87,11 +113,12 @@ function checkedOnce(store: LocalStore, table: string): Promise<boolean> {
   const tables = known;
   const check = (async () => {
     const tx = store.db.transaction([table, COUNTER_STORE, LIST_STORE, BALANCE_STORE], 'readonly');
-    const [counts, balances] = await Promise.all([
-      matchingCounts(tx, table),
+    const [records, counters, balances] = await Promise.all([
+      countInSlices(tx, table),
+      tx.objectStore(COUNTER_STORE).get(table),
       table === FACTURES_TABLE ? matchingBalances(tx) : true,
     ]);
-    if (counts && balances) return false;
+    if (totalCount(countsOf(counters)) === records && balances) return false;
     await rebuild(store, table);
     announceOutsideWrites(store, [table]);
     return true;
