@@ -148,9 +148,9 @@ function section(runs: readonly RunFigures[], conditions: Conditions): string {
       'refresh of the window answers from them at once: once its own reads are answered it starts, ' +
       "behind it, the once-per-window check that the counters add up to each table's own record " +
       "count and that the clients' balances count every unpaid invoice (a table written past the " +
-      'store is rebuilt and its figures read again), a pass over every key of each table that the ' +
-      'store answers one request at a time, so that a reading queued behind it would wait for the ' +
-      'whole pass. The check lines time that check until it has settled, from the first ' +
+      'store is rebuilt and its figures read again), a pass over every key of each table, counted a ' +
+      'slice of keys at a time since the store answers one request at a time and a reading queued ' +
+      'behind a whole pass would wait for all of it. The check lines time that check until it has settled, from the first ' +
       "refresh's start. The refresh after a save is the one the home screen makes after each save " +
       '(one import file saved ' +
       'as the form saves it, its free time ending tomorrow). The fourth and fifth lines are after ten ' +
