@@ -173,7 +173,8 @@ describe('samples, settings messages and the audit journal', () => {
     const total = (await readStoredAll(page, 'journal')).length;
     expect(total).toBeGreaterThanOrEqual(5);
     const rows = page.getByTestId('table-journal').locator('tbody tr');
-    expect(await rows.count()).toBe(total);
+    // The screen reads the journal after it shows: wait for every entry rather than count the first frame.
+    await expect.poll(() => rows.count()).toBe(total);
     await expect(rows.first().locator('td').nth(2).textContent()).resolves.toBe('MAJ_PARAMETRES');
     expect(await rows.first().locator('td').first().textContent()).toMatch(
       /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/,
