@@ -135,7 +135,7 @@ async function oneRun(): Promise<{ figures: RunFigures; chromiumVersion: string 
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');
-    const answers = new SnapshotAnswers(page, cdp);
+    const answers = new SnapshotAnswers(page);
     await page.goto(owner.collaboratorUrl('/rejoindre-equipe?invite=042137'));
     await page.getByTestId('ecran-rejoindre-equipe').waitFor();
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: THROTTLE });
@@ -366,10 +366,10 @@ function section(runs: readonly RunFigures[], chromiumVersion: string, loads: [n
       'watched and each sample fails the run unless it was the kind it stands for. Nothing changed: a press of "Synchroniser" between two of ' +
       `the page's own ${COLLABORATOR_PERIOD_MS / 1000}-second refreshes, up to two frames and 100 ms after ` +
       `the answer (${answers.unchanged}, and no change to the page). After one change and full: the ` +
-      "owner pushes (one import file added; every file changed and one added) and the page's periodic " +
-      'refresh brings it: from the moment its request leaves to the count showing the new file, two ' +
-      "frames and 100 ms later (the page's task time is read as each snapshot request leaves; a sample " +
-      `whose answer had fully arrived before that reading is taken again) (${answers.oneChange}; ${answers.full}).`,
+      'owner pushes (one import file added; every file changed and one added) right after one of the ' +
+      'page\'s periodic refreshes, then "Synchroniser" is pressed: from the press to the count showing ' +
+      'the new file, two frames and 100 ms later; a window that a periodic refresh fell into is taken ' +
+      `again (${answers.oneChange}; ${answers.full}).`,
     '',
     '| Figure | Median (ms) | Range (ms) | Target |',
     '| --- | ---: | ---: | --- |',

@@ -1,10 +1,10 @@
 // The main-thread cost of one refresh of a collaborator's page, and proof of what that refresh was. The
-// page refreshes on its own every 4 seconds, so a measure never assumes which request brings a change:
-// it watches every request and answer of the snapshot route, times the refresh that brought the change
-// from its request to the change drawn, and checks the kind of each answer (304, change list, full
-// snapshot).
+// page refreshes on its own every 4 seconds, so each measure is a press of "Synchroniser" made right
+// after one of those refreshes; every answer of the snapshot route is watched, a window that also holds
+// a periodic refresh is taken again, and the kind of each answer (304, change list, full snapshot) is
+// checked.
 
-import type { CDPSession, Page, Request, Response } from 'playwright-core';
+import type { CDPSession, Page, Response } from 'playwright-core';
 
 export type AnswerKind = '304' | 'change list' | 'full snapshot';
 
@@ -17,41 +17,17 @@ const ATTEMPTS = 4;
 /** Longest idle window sampled: well inside the 4 seconds between two periodic refreshes. */
 const IDLE_SPAN_MS = 1500;
 
-/** The page's task time when a snapshot request left, and when that reading came back (epoch ms). */
-interface RequestStart {
-  readonly taskMs: number;
-  readonly at: number;
-  readonly wall: number;
-}
-
-/**
- * Every answer of the snapshot route the page receives, in order, and for each request the page's task
- * time read as it left: the start of a measure of whichever refresh turns out to bring a change.
- */
+/** Every answer of the snapshot route the page receives (its worker's included), in order. */
 export class SnapshotAnswers {
   private readonly received: Response[] = [];
   private readonly listeners = new Set<() => void>();
-  private readonly starts = new WeakMap<Request, Promise<RequestStart>>();
 
-  constructor(page: Page, cdp: CDPSession) {
-    page.on('request', (request) => {
-      if (new URL(request.url()).pathname !== SNAPSHOT_PATH) return;
-      this.starts.set(
-        request,
-        taskMs(cdp).then((task) => ({ taskMs: task, at: Date.now(), wall: performance.now() })),
-      );
-    });
+  constructor(page: Page) {
     page.on('response', (response) => {
       if (new URL(response.url()).pathname !== SNAPSHOT_PATH) return;
       this.received.push(response);
       for (const listener of [...this.listeners]) listener();
     });
-  }
-
-  startOf(response: Response): Promise<RequestStart> {
-    const start = this.starts.get(response.request());
-    if (!start) throw new Error('a snapshot answer without its request');
-    return start;
   }
 
   /** A mark: the answers received so far. */
@@ -236,20 +212,11 @@ export async function unchangedRefresh(
 }
 
 /**
- * When the answer's body had fully reached the browser, in epoch milliseconds: the page parses and
- * applies it only after that.
- */
-async function receivedAt(response: Response): Promise<number> {
-  await response.finished();
-  const timing = response.request().timing();
-  return timing.startTime + timing.responseEnd;
-}
-
-/**
- * The refresh that brings the owner's change: the periodic one, which the measure does not wait for.
- * `change` makes the change and gives the count the page must then show. The window runs from the
- * moment that refresh's request left to the change drawn (the count shown, two frames and 100 ms
- * later). A sample whose answer had fully arrived before its start was read is taken again.
+ * The refresh that brings the owner's change. `change` makes it right after one of the page's periodic
+ * refreshes and gives the count the page must then show; "Synchroniser" is pressed at once, a whole
+ * period before the next periodic refresh, and the window runs to the change drawn (the count shown, two
+ * frames and 100 ms later). A window that also held a periodic refresh, or a change that a periodic
+ * refresh picked up before the press, is taken again.
  */
 export async function refreshAfterChange(
   page: Page,
@@ -259,25 +226,26 @@ export async function refreshAfterChange(
   expected: Exclude<AnswerKind, '304'>,
 ): Promise<Sample> {
   for (let attempt = 1; ; attempt += 1) {
-    const mark = answers.count;
+    await afterPeriodicRefresh(page, answers);
+    const beforeChange = answers.count;
     const count = await change();
-    const brought = await answers.next(mark, (response) => response.status() !== 304);
-    await settle(page);
-    await untilCountShows(page, count);
-    const end = await taskMs(cdp);
-    const start = await answers.startOf(brought);
-    const measured = { taskMs: end - start.taskMs, wallMs: performance.now() - start.wall };
-    const early = (await receivedAt(brought)) < start.at;
-    if (early && attempt < ATTEMPTS) continue;
-    if (early) throw new Error('every change reached the page before its measure could start');
-    const kinds = await Promise.all(answers.since(mark).map(kindOf));
-    const bringing = kinds.filter((kind) => kind !== '304');
-    if (bringing.length !== 1 || bringing[0] !== expected) {
-      throw new Error(
-        `refresh expected to bring a ${expected}: the server answered ${kinds.join(', ')} after the change`,
-      );
+    const mark = answers.count;
+    if (mark === beforeChange) {
+      const measured = await timed(cdp, async () => {
+        await pressSync(page);
+        await answers.next(mark, (response) => response.status() !== 304);
+        await settle(page);
+        await untilCountShows(page, count);
+      });
+      const kinds = await Promise.all(answers.since(mark).map(kindOf));
+      if (kinds.length === 1) {
+        if (kinds[0] !== expected) {
+          throw new Error(`refresh expected to bring a ${expected}: the server answered ${kinds[0]}`);
+        }
+        const idle = await idleMs(page, cdp, answers, measured.wallMs, count);
+        return { ms: Math.max(0, measured.taskMs - idle), kind: expected, wallMs: measured.wallMs };
+      }
     }
-    const idle = await idleMs(page, cdp, answers, measured.wallMs, count);
-    return { ms: Math.max(0, measured.taskMs - idle), kind: expected, wallMs: measured.wallMs };
+    if (attempt === ATTEMPTS) throw new Error('every change was met by a periodic refresh of the page');
   }
 }
