@@ -1,11 +1,10 @@
 // @vitest-environment jsdom
 import { act, renderHook, waitFor } from '@testing-library/react';
-import { unwrap } from 'idb';
 import { describe, expect, it } from 'vitest';
 import { catalogue, today } from '../catalogue';
 import { announceOutsideWrites, checkSideData, saveRecord, writeRecordsAsIs } from '../store';
 import type { LocalStore } from '../store';
-import { openFreshStore, storedRecord } from '../store/testing';
+import { holdTable, openFreshStore, storedRecord } from '../store/testing';
 import { readDashboardFigures } from './data/moduleCounts';
 import { useShellMemory } from './useShellMemory';
 
@@ -17,21 +16,6 @@ async function storeWrittenPast(): Promise<LocalStore> {
   await writeRecordsAsIs(store, 'dossiers_transit', [storedRecord('garde')]);
   await store.db.put('dossiers_transit', storedRecord('brut'));
   return store;
-}
-
-/** Keeps a write transaction open over the table, so that its check waits; returns what lets it end. */
-function holdTable(store: LocalStore, table: string): () => Promise<void> {
-  const tx = store.db.transaction(table, 'readwrite');
-  const records = unwrap(tx.store);
-  let held = true;
-  const spin = () => {
-    if (held) records.get('personne').onsuccess = spin;
-  };
-  spin();
-  return () => {
-    held = false;
-    return tx.done;
-  };
 }
 
 async function shellOver(store: LocalStore, beforeShown: () => Promise<unknown> = async () => undefined) {

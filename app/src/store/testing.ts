@@ -2,6 +2,7 @@
 
 import 'fake-indexeddb/auto';
 import { IDBFactory } from 'fake-indexeddb';
+import { unwrap } from 'idb';
 import { steppingClock } from '../platform/steppingClock';
 import type { SteppingClock } from '../platform/steppingClock';
 import { catalogue, readNumber } from '../catalogue';
@@ -150,5 +151,23 @@ export async function groupedCopy(
     expected: expected.sort(order),
     actual: actual.sort(order),
     sizes: groups.map((group) => group.fiches.length),
+  };
+}
+
+/**
+ * Keeps a write transaction open over the table, so that a reading of it (the check of its side data)
+ * waits; returns what lets it end.
+ */
+export function holdTable(store: LocalStore, table: string): () => Promise<void> {
+  const tx = store.db.transaction(table, 'readwrite');
+  const records = unwrap(tx.store);
+  let held = true;
+  const spin = () => {
+    if (held) records.get('personne').onsuccess = spin;
+  };
+  spin();
+  return () => {
+    held = false;
+    return tx.done;
   };
 }

@@ -1,4 +1,3 @@
-import { unwrap } from 'idb';
 import { describe, expect, it } from 'vitest';
 import { catalogue } from '../../catalogue';
 import {
@@ -10,7 +9,7 @@ import {
   writeRecordsAsIs,
 } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
-import { balanceData, openFreshStore } from '../../store/testing';
+import { balanceData, holdTable, openFreshStore } from '../../store/testing';
 import { dashboardFiguresOf, readDashboardFigures } from './moduleCounts';
 import type { DashboardAlerts, DashboardFigures } from './moduleCounts';
 
@@ -146,24 +145,6 @@ describe('records written past the store', () => {
     expect(figures.alertes.franchises.map((alerte) => alerte.id)).toEqual(['brut', 'ancien', 'reel']);
     expect(figures.alertes.clients).toEqual([{ nomClient: 'Zoé', resteAPayer: 2000000 }]);
   };
-
-  /**
-   * Keeps a write transaction open over the table, so that the check of its side data waits; the figures
-   * read nothing of the table itself. Returns the function that lets it end.
-   */
-  function holdTable(store: LocalStore, table: string): () => Promise<void> {
-    const tx = store.db.transaction(table, 'readwrite');
-    const records = unwrap(tx.store);
-    let held = true;
-    const spin = () => {
-      if (held) records.get('personne').onsuccess = spin;
-    };
-    spin();
-    return () => {
-      held = false;
-      return tx.done;
-    };
-  }
 
   it('show their true counts and warnings once the check behind the first figures has rebuilt their tables, announced as written from outside', async () => {
     const store = await storeWrittenPast();
