@@ -138,13 +138,14 @@ describe('the held copy after a change list', () => {
     expect(copyAfterChangeList(from, body, '"e2"', 4)).toBeUndefined();
   });
 
+  const ok = (body: Record<string, unknown>, etag: string): WifiReply => ({
+    reseau: false,
+    status: 200,
+    body: { ok: true, ...body },
+    etag,
+  });
+
   it("lets the page's copy go after too many change lists: the next full snapshot comes whole", async () => {
-    const ok = (body: Record<string, unknown>, etag: string): WifiReply => ({
-      reseau: false,
-      status: 200,
-      body: { ok: true, ...body },
-      etag,
-    });
     const lists = Array.from({ length: 70 }, (_, n) =>
       ok(
         {
@@ -171,12 +172,6 @@ describe('the held copy after a change list', () => {
   });
 
   it('keeps the worker and the page in step across a change list', async () => {
-    const ok = (body: Record<string, unknown>, etag: string): WifiReply => ({
-      reseau: false,
-      status: 200,
-      body: { ok: true, ...body },
-      etag,
-    });
     const replies: WifiReply[] = [
       ok({ tables: { [TABLE]: [a, b] } }, '"e1"'),
       ok(

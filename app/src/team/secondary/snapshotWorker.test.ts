@@ -293,13 +293,19 @@ describe('the copy the worker and the page both hold', () => {
   const tablesOf = (reply: WifiReply) =>
     reply.reseau ? undefined : (reply.body.tables as Record<string, unknown>);
 
-  it('sends a full snapshot after the first as ids and one patch, and the page rebuilds it exactly', async () => {
-    const server = fakeServer({ tables: { [TABLE]: rows() } });
+  /** The page asking through a worker over `server`; a fetch of the page's own fails the test. */
+  const askThroughWorker = (server: ReturnType<typeof fakeServer>) => {
     const { worker, answers } = serverWorker(server.api);
     const ask = snapshotsInWorker(
       () => worker,
       () => Promise.reject(new Error('the page must not fetch')),
     );
+    return { ask, answers };
+  };
+
+  it('sends a full snapshot after the first as ids and one patch, and the page rebuilds it exactly', async () => {
+    const server = fakeServer({ tables: { [TABLE]: rows() } });
+    const { ask, answers } = askThroughWorker(server);
 
     const first = await ask('jeton');
     expect(tablesOf(first)?.[TABLE]).toEqual(rows());
@@ -327,11 +333,7 @@ describe('the copy the worker and the page both hold', () => {
 
   it('keeps step when two asks cross: the one answered second comes whole', async () => {
     const server = fakeServer({ tables: { [TABLE]: rows() } });
-    const { worker, answers } = serverWorker(server.api);
-    const ask = snapshotsInWorker(
-      () => worker,
-      () => Promise.reject(new Error('the page must not fetch')),
-    );
+    const { ask, answers } = askThroughWorker(server);
     await ask('jeton');
     server.tables[TABLE] = server.tables[TABLE]!.map((row) => ({ ...row, nom: `${row.nom as string} bis` }));
     const [a, b] = await Promise.all([ask('jeton'), ask('jeton')]);
