@@ -2,11 +2,8 @@ import { describe, expect, it } from 'vitest';
 import type { StoredRecord } from '../../store';
 import { copyAfterChangeList, decodeTables, encodeTables } from './copyDiff';
 import type { Tables } from './tables';
-import { snapshotsInWorker } from './snapshotWorkerClient';
-import type { SnapshotWorkerLike } from './snapshotWorkerClient';
-import { SnapshotAnswerer } from './snapshotWorkerService';
-import type { SnapshotAnswer } from './snapshotWorkerService';
-import { fakeServer, record } from './testing';
+import { snapshotWorkerClient } from './snapshotWorkerClient';
+import { fakeServer, inThreadWorker, record } from './testing';
 import type { WifiReply } from './wifiApi';
 
 const TABLE = 'dossiers_transit';
@@ -91,25 +88,13 @@ describe('a table sent as the difference from the held copy', () => {
   });
 });
 
-/** The worker's answerer over a server that gives `replies` in turn, and the page's side of it. */
+/** The worker over a server that gives `replies` in turn, and the page's side of it. */
 function scriptedWorker(replies: WifiReply[]) {
-  const answerer = new SnapshotAnswerer({ ...fakeServer().api, snapshot: async () => replies.shift()! });
-  const answers: SnapshotAnswer[] = [];
-  const worker: SnapshotWorkerLike = {
-    onmessage: null,
-    onerror: null,
-    onmessageerror: null,
-    postMessage: (question) =>
-      void answerer.answer(question, (data) => {
-        answers.push(data);
-        worker.onmessage?.({ data } as MessageEvent<SnapshotAnswer>);
-      }),
-    terminate: () => undefined,
-  };
-  const ask = snapshotsInWorker(
+  const { worker, answers } = inThreadWorker({ ...fakeServer().api, snapshot: async () => replies.shift()! });
+  const ask = snapshotWorkerClient(
     () => worker,
     () => Promise.reject(new Error('the page must not fetch')),
-  );
+  ).snapshot;
   return { ask, answers };
 }
 

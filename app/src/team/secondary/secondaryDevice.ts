@@ -18,14 +18,15 @@ import { mutationRecordId } from './mutation';
 import type { Mutation } from './mutation';
 import { enqueue, readQueue, writeQueue } from './offlineQueue';
 import { replayQueue } from './replay';
+import { pageTimerSync } from './periodicSync';
+import type { PeriodicAsk, PeriodicNeeds, PeriodicSync, StartPeriodicSync } from './periodicSync';
 import { layQueue } from './tables';
 import type { Tables } from './tables';
 import type { Connexion } from './joinFlow';
 import { textOf, wifiApi } from './wifiApi';
-import type { WifiApi } from './wifiApi';
+import type { WifiApi, WifiReply } from './wifiApi';
 
 export const TOKEN_KEY = 'korvel-wifi-secondary-token';
-export const SYNC_PERIOD_MS = 4000;
 
 export const SECONDARY_MESSAGES = {
   sessionNonActive: 'Session Wi-Fi non active.',
@@ -79,6 +80,8 @@ export interface SecondaryDeviceOptions {
   readonly queueStorage?: SafeStorage;
   readonly clock?: Clock;
   readonly random?: RandomSource;
+  /** What runs the periodic sync; by default a timer of the page. */
+  readonly periodic?: StartPeriodicSync;
 }
 
 const NO_TABLES: Tables = {};
@@ -130,6 +133,9 @@ export class SecondaryDevice {
   private refreshing: Promise<void> | undefined;
   private refreshAgain: Promise<void> | undefined;
   private syncing = false;
+  private readonly periodic: PeriodicSync;
+  /** Whether the screen runs the periodic sync (while someone is signed in). */
+  private periodicOn = false;
 
   constructor(options: SecondaryDeviceOptions = {}) {
     this.api = options.api ?? wifiApi();
@@ -145,6 +151,10 @@ export class SecondaryDevice {
       conflits: [],
       messageConnexion: '',
     };
+    this.periodic = (options.periodic ?? pageTimerSync)({
+      answer: (reply, asked) => this.takePeriodic(reply, asked),
+      tick: () => void this.synchroniser(),
+    });
   }
 
   getState = (): EtatSecondaire => this.state;
@@ -158,8 +168,33 @@ export class SecondaryDevice {
     const keys = Object.keys(changes) as (keyof EtatSecondaire)[];
     if (keys.every((key) => this.state[key] === changes[key])) return;
     this.state = { ...this.state, ...changes };
+    this.tellNeeds();
     for (const listener of this.listeners) listener();
   }
+
+  /** Whatever runs the periodic sync learns what it needs; called after anything it reads may change. */
+  private tellNeeds(): void {
+    const token = this.token();
+    let mode: PeriodicNeeds['mode'] = 'off';
+    if (this.periodicOn && token !== '' && this.state.compte)
+      mode = this.queue.length > 0 ? 'tick' : 'refresh';
+    this.periodic.update({
+      token,
+      ...(this.etag === undefined ? {} : { etag: this.etag }),
+      online: this.state.enLigne,
+      mode,
+    });
+  }
+
+  /** The screen's periodic sync, from now until the returned function is called. */
+  startPeriodicSync = (): (() => void) => {
+    this.periodicOn = true;
+    this.tellNeeds();
+    return () => {
+      this.periodicOn = false;
+      this.tellNeeds();
+    };
+  };
 
   /** Read from this tab's storage once: every refresh needs it, and storage reads are not free. */
   private token(): string {
@@ -174,12 +209,14 @@ export class SecondaryDevice {
   private storeQueue(queue: Mutation[]): void {
     this.queue = queue;
     writeQueue(this.accountId, queue, this.queueStorage);
+    this.tellNeeds();
   }
 
   /** The session is this account's: its own waiting changes, and no one else's, are laid and sent. */
   private takeAccount(accountId: string): void {
     this.accountId = accountId;
     this.queue = readQueue(accountId, this.queueStorage);
+    this.tellNeeds();
   }
 
   /**
@@ -208,6 +245,7 @@ export class SecondaryDevice {
       enLigne: true,
       messageConnexion: shown,
     };
+    this.tellNeeds();
     for (const listener of this.listeners) listener();
   }
 
@@ -260,6 +298,7 @@ export class SecondaryDevice {
     structure: unknown,
   ): void {
     this.etag = etag;
+    this.tellNeeds();
     const account = compte ? accountFrom(compte) : undefined;
     // A session resumed by this tab learns its account from the first snapshot.
     if (account && this.accountId === '') this.takeAccount(account.id);
@@ -301,6 +340,21 @@ export class SecondaryDevice {
     const sentTag = this.etag;
     const reply = await this.api.snapshot(token, sentTag);
     if (generation !== this.generation) return;
+    // A periodic answer moved the copy meanwhile: this one may start from records no longer held.
+    if (this.etag !== sentTag) {
+      await this.refreshOnce();
+      return;
+    }
+    this.takeReply(reply, sentTag);
+  }
+
+  /** A periodic refresh made for this session from the copy the device still holds is taken as any. */
+  private takePeriodic(reply: WifiReply, asked: PeriodicAsk): void {
+    if (!this.state.compte || asked.token !== this.token() || asked.etag !== this.etag) return;
+    this.takeReply(reply, asked.etag);
+  }
+
+  private takeReply(reply: WifiReply, sentTag: string | undefined): void {
     if (reply.reseau) {
       this.set({ enLigne: false });
       return;
@@ -321,6 +375,7 @@ export class SecondaryDevice {
     if (update.kind === 'decale') {
       // The next refresh asks for the whole copy.
       this.etag = undefined;
+      this.tellNeeds();
       return;
     }
     this.takeSnapshot(update.tables, update.etag, update.compte, update.structure);

@@ -1,12 +1,19 @@
 import { describe, expect, it } from 'vitest';
 import { memoryStorage } from '../../platform/memoryStorage';
 import { SecondaryDevice } from './secondaryDevice';
-import { snapshotsInWorker } from './snapshotWorkerClient';
+import { snapshotWorkerClient } from './snapshotWorkerClient';
 import type { SnapshotWorkerLike } from './snapshotWorkerClient';
 import { decodeTables } from './copyDiff';
 import { SnapshotAnswerer, serveSnapshots } from './snapshotWorkerService';
-import type { SnapshotAnswer, SnapshotQuestion, SnapshotServiceScope } from './snapshotWorkerService';
-import { fakeServer, record } from './testing';
+import type {
+  PageMessage,
+  SnapshotAnswer,
+  SnapshotQuestion,
+  SnapshotRequest,
+  SnapshotServiceScope,
+  WorkerMessage,
+} from './snapshotWorkerService';
+import { fakeServer, inThreadWorker, record } from './testing';
 import { wifiApi } from './wifiApi';
 import type { WifiApi, WifiReply } from './wifiApi';
 
@@ -104,9 +111,8 @@ describe('the snapshot worker answers the page', () => {
         return answer();
       },
     });
-    const question: SnapshotQuestion = { id: 7, token: 'jeton', ...(etag ? { etag } : {}), basis: 0 };
-    const answered = await new SnapshotAnswerer(api).answer(question);
-    expect(answered.id).toBe(7);
+    const request: SnapshotRequest = { token: 'jeton', ...(etag ? { etag } : {}), basis: 0 };
+    const answered = await new SnapshotAnswerer(api).answer(request);
     expect(answered.reply).toEqual(expected);
     if (tables) {
       expect(answered.copie?.basis).toBe(0);
@@ -120,7 +126,7 @@ describe('the snapshot worker answers the page', () => {
     expect(sent[0]?.cache).toBe('no-store');
   });
 
-  it('answers each question under its own id, whatever order the server answers in', async () => {
+  it('asks one question at a time, in the order they came, each answered under its own id', async () => {
     const release: Record<string, () => void> = {};
     const api: WifiApi = {
       ...fakeServer().api,
@@ -129,17 +135,24 @@ describe('the snapshot worker answers the page', () => {
           release[token] = () => resolve({ reseau: false, status: 304, body: {}, etag: `"${token}"` });
         }),
     };
-    const posted: SnapshotAnswer[] = [];
+    const posted: WorkerMessage[] = [];
     const scope: SnapshotServiceScope = { onmessage: null, postMessage: (answer) => posted.push(answer) };
     serveSnapshots(scope, api);
-    scope.onmessage?.({ data: { id: 1, token: 'un', basis: 0 } } as MessageEvent<SnapshotQuestion>);
-    scope.onmessage?.({ data: { id: 2, token: 'deux', basis: 0 } } as MessageEvent<SnapshotQuestion>);
-    release.deux?.();
+    const ask = (data: PageMessage) => scope.onmessage?.({ data } as MessageEvent<PageMessage>);
+    ask({ kind: 'question', id: 1, token: 'un', basis: 0 });
+    ask({ kind: 'question', id: 2, token: 'deux', basis: 0 });
+    expect(Object.keys(release)).toEqual(['un']);
     release.un?.();
     await new Promise((resolve) => setTimeout(resolve, 0));
-    expect(posted.map((answer) => [answer.id, answer.reply.reseau ? '' : answer.reply.etag])).toEqual([
-      [2, '"deux"'],
+    release.deux?.();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(
+      posted.map((answer) =>
+        answer.kind === 'answer' ? [answer.id, answer.reply.reseau ? '' : answer.reply.etag] : [],
+      ),
+    ).toEqual([
       [1, '"un"'],
+      [2, '"deux"'],
     ]);
   });
 });
@@ -152,13 +165,15 @@ function heldWorker() {
     onerror: null,
     onmessageerror: null,
     terminated: false,
-    postMessage: (question) => questions.push(question),
+    postMessage: (message) => {
+      if (message.kind === 'question') questions.push(message);
+    },
     terminate: () => {
       worker.terminated = true;
     },
   };
   const answer = (id: number, reply: WifiReply) =>
-    worker.onmessage?.({ data: { id, reply, held: 0 } } as MessageEvent<SnapshotAnswer>);
+    worker.onmessage?.({ data: { kind: 'answer', id, reply, held: 0 } } as MessageEvent<SnapshotAnswer>);
   return { worker, questions, answer };
 }
 
@@ -168,7 +183,7 @@ describe("the page's side of the snapshot worker", () => {
   it('hands each answer to the ask it belongs to, starting the worker once', async () => {
     const held = heldWorker();
     let starts = 0;
-    const ask = snapshotsInWorker(
+    const ask = snapshotWorkerClient(
       () => {
         starts += 1;
         return held.worker;
@@ -176,12 +191,12 @@ describe("the page's side of the snapshot worker", () => {
       async () => {
         throw new Error('the page must not fetch while the worker runs');
       },
-    );
+    ).snapshot;
     const first = ask('jeton', '"run-1"');
     const second = ask('jeton');
     expect(held.questions).toEqual([
-      { id: 1, token: 'jeton', etag: '"run-1"', basis: 0 },
-      { id: 2, token: 'jeton', basis: 0 },
+      { kind: 'question', id: 1, token: 'jeton', etag: '"run-1"', basis: 0 },
+      { kind: 'question', id: 2, token: 'jeton', basis: 0 },
     ]);
     held.answer(2, { reseau: true });
     held.answer(1, { reseau: false, status: 304, body: {}, etag: '"run-1"' });
@@ -199,7 +214,7 @@ describe("the page's side of the snapshot worker", () => {
       },
     ],
   ])('asks from the page when the worker %s', async (_name, start) => {
-    const ask = snapshotsInWorker(start, async (token) => onPageReply(token));
+    const ask = snapshotWorkerClient(start, async (token) => onPageReply(token)).snapshot;
     expect(await ask('jeton')).toEqual(onPageReply('jeton'));
     expect(await ask('autre')).toEqual(onPageReply('autre'));
   });
@@ -209,13 +224,13 @@ describe("the page's side of the snapshot worker", () => {
     async (failure) => {
       const held = heldWorker();
       const fromPage: string[] = [];
-      const ask = snapshotsInWorker(
+      const ask = snapshotWorkerClient(
         () => held.worker,
-        async (token) => {
+        async (token: string) => {
           fromPage.push(token);
           return onPageReply(token);
         },
-      );
+      ).snapshot;
       const waiting = ask('un');
       held.worker[failure]?.({} as ErrorEvent & MessageEvent);
       expect(await waiting).toEqual(onPageReply('un'));
@@ -233,10 +248,10 @@ describe('a collaborator device refreshing through the worker', () => {
     const device = new SecondaryDevice({
       api: {
         ...server.api,
-        snapshot: snapshotsInWorker(
-          () => serverWorker(server.api).worker,
+        snapshot: snapshotWorkerClient(
+          () => inThreadWorker(server.api).worker,
           () => Promise.reject(new Error('the page must not fetch')),
-        ),
+        ).snapshot,
       },
       tokenStorage: memoryStorage(),
       queueStorage: memoryStorage(),
@@ -266,28 +281,6 @@ describe('a collaborator device refreshing through the worker', () => {
   });
 });
 
-/**
- * A worker that answers through the in-memory server, as the real one answers through the network.
- * Each answer is kept for the test to read.
- */
-function serverWorker(api: WifiApi) {
-  const answers: SnapshotAnswer[] = [];
-  const answerer = new SnapshotAnswerer(api);
-  const worker: SnapshotWorkerLike = {
-    onmessage: null,
-    onerror: null,
-    onmessageerror: null,
-    postMessage: (question) => {
-      void answerer.answer(question, (data) => {
-        answers.push(data);
-        worker.onmessage?.({ data } as MessageEvent<SnapshotAnswer>);
-      });
-    },
-    terminate: () => undefined,
-  };
-  return { worker, answers };
-}
-
 describe('the copy the worker and the page both hold', () => {
   const rows = () => Array.from({ length: 4 }, (_, n) => record(`r${n}`, 1, { nom: `Nom ${n}` }));
   const tablesOf = (reply: WifiReply) =>
@@ -295,11 +288,11 @@ describe('the copy the worker and the page both hold', () => {
 
   /** The page asking through a worker over `server`; a fetch of the page's own fails the test. */
   const askThroughWorker = (server: ReturnType<typeof fakeServer>) => {
-    const { worker, answers } = serverWorker(server.api);
-    const ask = snapshotsInWorker(
+    const { worker, answers } = inThreadWorker(server.api);
+    const ask = snapshotWorkerClient(
       () => worker,
       () => Promise.reject(new Error('the page must not fetch')),
-    );
+    ).snapshot;
     return { ask, answers };
   };
 

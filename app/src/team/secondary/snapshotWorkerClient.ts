@@ -1,20 +1,28 @@
 // The page's side of the snapshot worker. A page without workers, or whose worker cannot start (a web
-// view that refuses to load it, a worker that failed), asks the server from the page itself, as
-// before: slower on a large copy, but the refresh never stops.
+// view that refuses to load it, a worker that failed), asks the server from the page itself and keeps
+// its own timer for the periodic sync: slower on a large copy, but the refresh never stops.
 
 import { decodeTables } from './copyDiff';
 import type { HeldCopy } from './copyDiff';
 import { applyChangeList } from './snapshotUpdate';
-import type { SnapshotAnswer, SnapshotQuestion } from './snapshotWorkerService';
+import { pageTimerSync } from './periodicSync';
+import type { PeriodicHandlers, PeriodicNeeds, PeriodicSync, StartPeriodicSync } from './periodicSync';
+import type {
+  NeedsMessage,
+  PageMessage,
+  SnapshotAnswer,
+  SnapshotQuestion,
+  WorkerMessage,
+} from './snapshotWorkerService';
 import type { Tables } from './tables';
 import type { WifiApi, WifiReply } from './wifiApi';
 
 /** What the client needs of a worker (and what a test double provides). */
 export interface SnapshotWorkerLike {
-  onmessage: ((event: MessageEvent<SnapshotAnswer>) => void) | null;
+  onmessage: ((event: MessageEvent<WorkerMessage>) => void) | null;
   onerror: ((event: ErrorEvent) => void) | null;
   onmessageerror: ((event: MessageEvent) => void) | null;
-  postMessage(message: SnapshotQuestion): void;
+  postMessage(message: PageMessage): void;
   terminate(): void;
 }
 
@@ -85,19 +93,49 @@ class MirroredCopy {
   }
 }
 
+export interface SnapshotWorkerClient {
+  readonly snapshot: AskSnapshot;
+  readonly periodic: StartPeriodicSync;
+}
+
+function sameNeeds(a: NeedsMessage | undefined, b: NeedsMessage): boolean {
+  return (
+    a !== undefined &&
+    a.token === b.token &&
+    a.etag === b.etag &&
+    a.online === b.online &&
+    a.mode === b.mode &&
+    a.basis === b.basis &&
+    a.seen === b.seen
+  );
+}
+
 /**
- * Snapshots asked through the worker `start` gives, started at the first ask. When it gives none or
- * fails, every ask still waiting and every later one goes to `onPage`.
+ * Snapshots asked through the worker `start` gives, started at the first ask or the first sign-in, and
+ * the periodic sync run by that worker. When it gives none or fails, every ask still waiting and every
+ * later one goes to `onPage`, and the periodic sync to a timer of the page.
  */
-export function snapshotsInWorker(
+export function snapshotWorkerClient(
   start: () => SnapshotWorkerLike | undefined,
   onPage: AskSnapshot,
-): AskSnapshot {
+): SnapshotWorkerClient {
   let worker: SnapshotWorkerLike | undefined;
   let failed = false;
   let nextId = 1;
   const waiting = new Map<number, Waiting>();
   const copy = new MirroredCopy();
+  let handlers: PeriodicHandlers | undefined;
+  let onPageTimer: PeriodicSync | undefined;
+  let needs: PeriodicNeeds | undefined;
+  let told: NeedsMessage | undefined;
+  /** The last `ack` of an answer taken. */
+  let seen = 0;
+  let telling = false;
+
+  function pageTimer(): PeriodicSync | undefined {
+    if (handlers) onPageTimer ??= pageTimerSync(handlers);
+    return onPageTimer;
+  }
 
   function fail(): void {
     failed = true;
@@ -105,6 +143,39 @@ export function snapshotsInWorker(
     worker = undefined;
     for (const { question, resolve } of waiting.values()) resolve(onPage(question.token, question.etag));
     waiting.clear();
+    if (needs) pageTimer()?.update(needs);
+  }
+
+  /**
+   * Tells the worker the page's needs once the answer being taken has been handled (the device takes an
+   * answer in the task that receives it), and only when they changed or an answer asks for it.
+   */
+  function tellSoon(): void {
+    if (telling) return;
+    telling = true;
+    queueMicrotask(() => {
+      telling = false;
+      if (!worker || !needs) return;
+      const message: NeedsMessage = { kind: 'needs', ...needs, basis: copy.seq, seen };
+      if (sameNeeds(told, message)) return;
+      told = message;
+      worker.postMessage(message);
+    });
+  }
+
+  function take(data: SnapshotAnswer): void {
+    // Every answer moves the copy, even one whose ask is gone: the worker's copy moved with it.
+    const reply = copy.take(data);
+    if (data.periodic) handlers?.answer(reply, data.periodic);
+    else {
+      const asked = waiting.get(data.id);
+      waiting.delete(data.id);
+      asked?.resolve(reply);
+    }
+    if (data.ack !== undefined) {
+      seen = data.ack;
+      tellSoon();
+    }
   }
 
   function running(): SnapshotWorkerLike | undefined {
@@ -119,28 +190,45 @@ export function snapshotsInWorker(
       return undefined;
     }
     worker.onmessage = ({ data }) => {
-      // Every answer moves the copy, even one whose ask is gone: the worker's copy moved with it.
-      const reply = copy.take(data);
-      const asked = waiting.get(data.id);
-      if (!asked) return;
-      waiting.delete(data.id);
-      asked.resolve(reply);
+      if (data.kind === 'tick') handlers?.tick();
+      else take(data);
     };
     worker.onerror = fail;
     worker.onmessageerror = fail;
     return worker;
   }
 
-  return (token, etag) => {
+  const snapshot: AskSnapshot = (token, etag) => {
     const target = running();
     if (!target) return onPage(token, etag);
     return new Promise<WifiReply>((resolve) => {
-      const question: SnapshotQuestion = { id: nextId, token, ...(etag ? { etag } : {}), basis: copy.seq };
+      const question: SnapshotQuestion = {
+        kind: 'question',
+        id: nextId,
+        token,
+        ...(etag ? { etag } : {}),
+        basis: copy.seq,
+      };
       nextId += 1;
       waiting.set(question.id, { question, resolve });
       target.postMessage(question);
     });
   };
+
+  const periodic: StartPeriodicSync = (given) => {
+    handlers = given;
+    return {
+      update(next) {
+        needs = next;
+        // Signed out, a worker not yet started has nothing to stop.
+        const target = next.mode === 'off' && !worker ? undefined : running();
+        if (target) tellSoon();
+        else pageTimer()?.update(next);
+      },
+    };
+  };
+
+  return { snapshot, periodic };
 }
 
 function startSnapshotWorker(): SnapshotWorkerLike | undefined {
@@ -148,7 +236,8 @@ function startSnapshotWorker(): SnapshotWorkerLike | undefined {
   return new Worker(new URL('./snapshotWorker.ts', import.meta.url));
 }
 
-/** `api` with its snapshots asked from a worker, when the page can run one. */
-export function withSnapshotWorker(api: WifiApi): WifiApi {
-  return { ...api, snapshot: snapshotsInWorker(startSnapshotWorker, api.snapshot) };
+/** `api` with its snapshots asked from a worker, when the page can run one, and the sync it runs. */
+export function withSnapshotWorker(api: WifiApi): { api: WifiApi; periodic: StartPeriodicSync } {
+  const client = snapshotWorkerClient(startSnapshotWorker, api.snapshot);
+  return { api: { ...api, snapshot: client.snapshot }, periodic: client.periodic };
 }

@@ -24,7 +24,7 @@ export async function startSecondaryDevice(): Promise<DemarrageSecondaire | unde
     api,
   });
   if (!detection.secondaire) return undefined;
-  const device = new SecondaryDevice({ api: withSnapshotWorker(api) });
+  const device = new SecondaryDevice(withSnapshotWorker(api));
   await device.demarrer();
   return { device, invite: detection.invite, ...(detection.info ? { info: detection.info } : {}) };
 }

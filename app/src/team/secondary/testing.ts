@@ -1,7 +1,11 @@
 // Test support: a sharing server in memory that answers the collaborator's routes the way the owner's
-// device does (versions, 409, roles), and can be taken off the network.
+// device does (versions, 409, roles), and can be taken off the network; a snapshot worker run in the
+// test's own thread.
 
 import type { StoredRecord } from '../../store';
+import type { SnapshotWorkerLike } from './snapshotWorkerClient';
+import { SnapshotService } from './snapshotWorkerService';
+import type { SnapshotAnswer, WorkerMessage } from './snapshotWorkerService';
 import type { WifiApi, WifiReply } from './wifiApi';
 
 export interface FakeServerOptions {
@@ -126,4 +130,32 @@ export function record(id: string, version: number, fields: Record<string, unkno
     est_formation: false,
     ...fields,
   };
+}
+
+/**
+ * The snapshot worker's service run in this thread over `api`, as the real one runs in its own. Every
+ * message it posts is kept for the test to read (`answers`: its answers alone); terminating it stops
+ * its timer.
+ */
+export function inThreadWorker(api: WifiApi) {
+  const answers: SnapshotAnswer[] = [];
+  const posted: WorkerMessage[] = [];
+  const worker: SnapshotWorkerLike & { terminated: boolean } = {
+    onmessage: null,
+    onerror: null,
+    onmessageerror: null,
+    terminated: false,
+    postMessage: (message) => service.receive(message),
+    terminate: () => {
+      worker.terminated = true;
+      service.receive({ kind: 'needs', token: '', online: true, mode: 'off', basis: 0, seen: 0 });
+    },
+  };
+  const service = new SnapshotService(api, (data) => {
+    if (worker.terminated) return;
+    posted.push(data);
+    if (data.kind === 'answer') answers.push(data);
+    worker.onmessage?.({ data } as MessageEvent<WorkerMessage>);
+  });
+  return { worker, answers, posted };
 }

@@ -3,7 +3,6 @@
 
 import { useEffect, useSyncExternalStore } from 'react';
 import type { EtatSecondaire, SecondaryDevice } from './secondaryDevice';
-import { SYNC_PERIOD_MS } from './secondaryDevice';
 import { watchCollaboratorSession } from './sessionTimers';
 
 export function useSecondaryDevice(device: SecondaryDevice): EtatSecondaire {
@@ -12,11 +11,11 @@ export function useSecondaryDevice(device: SecondaryDevice): EtatSecondaire {
 
   useEffect(() => {
     if (!connecte) return;
-    const timer = window.setInterval(() => void device.synchroniser(), SYNC_PERIOD_MS);
+    const stopSync = device.startPeriodicSync();
     // A new watch at each sign-in: the activity clock starts with the session.
     const stopWatch = watchCollaboratorSession((message) => device.deconnecter(message));
     return () => {
-      window.clearInterval(timer);
+      stopSync();
       stopWatch();
     };
   }, [device, connecte]);
