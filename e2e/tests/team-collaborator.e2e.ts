@@ -173,6 +173,8 @@ describe('a collaborator on the owner sharing server', () => {
     expect(await banner(page).textContent()).toBe(
       'Connecté au Wi-Fi équipe · Collaborateur awa (Gestionnaire)',
     );
+    // The first-access form scrolled the page; the shell opens at its top, banner in sight.
+    expect(await page.evaluate(() => window.scrollY)).toBe(0);
     expect(await page.evaluate(() => sessionStorage.getItem('korvel-wifi-secondary-token'))).toMatch(
       /^[0-9a-f]{64}$/,
     );

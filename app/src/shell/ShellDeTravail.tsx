@@ -2,7 +2,7 @@
 // It owns where the window stands (screen, module, history, menus); what must outlive a lock (counts,
 // messages) is kept above it and handed in.
 
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { ReactNode } from 'react';
 import { identityFromStored, rightsOfRole } from '../accounts';
 import type { Account, OrganisationIdentity } from '../accounts';
@@ -135,6 +135,11 @@ export function ShellDeTravail({
   const layout = useWindowLayout();
   const [nav, setNav] = useState<NavigationState>(() => initialNavigation(catalogue[0]?.id ?? ''));
   const navRef = useRef(nav);
+  // A sign-in form tall enough to scroll (a first access on a phone) would leave the dashboard scrolled
+  // past its top, with the Wi-Fi banner out of sight.
+  useLayoutEffect(() => {
+    window.scrollTo(0, 0);
+  }, []);
   const { comptages, rafraichirComptages } = memoire;
   // The owner's device settles the conflicts of imported packages; a collaborator's brings its own list.
   const messageEquipe = useCallback((message: string) => partage?.update({ message }), [partage]);
