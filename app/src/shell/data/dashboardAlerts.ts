@@ -36,7 +36,7 @@ export function lastListedFreeTimeDay(aujourdhui: string): string | null {
 }
 
 /** Day number of a JJ/MM/AAAA text that exists in the calendar, else null. */
-function dayNumber(text: unknown): number | null {
+export function dayNumber(text: unknown): number | null {
   if (typeof text !== 'string') return null;
   const check = checkDate(text);
   if (!check.valide || !check.iso) return null;
@@ -48,6 +48,29 @@ function text(value: unknown): string {
   return value === undefined || value === null ? '' : String(value).trim();
 }
 
+/** The warning a file gives on day `today` (a day number), or null when it is not listed. */
+export function franchiseAlertOf(dossier: RecordValues, today: number): FranchiseAlert | null {
+  if (text(dossier.statut) === STATUT_ENLEVE) return null;
+  const end = dayNumber(dossier.date_franchise);
+  if (end === null || end - today > JOURS_AVANT_FIN_FRANCHISE) return null;
+  return {
+    id: text(dossier.id),
+    numeroDossier: text(dossier.numero_dossier),
+    importateur: text(dossier.importateur),
+    dateFranchise: text(dossier.date_franchise),
+    joursRestants: end - today,
+  };
+}
+
+/** Most urgent first; files of the same day by number, then by id so that the order is always the same. */
+export function compareFranchiseAlerts(a: FranchiseAlert, b: FranchiseAlert): number {
+  return (
+    a.joursRestants - b.joursRestants ||
+    collator.compare(a.numeroDossier, b.numeroDossier) ||
+    collator.compare(a.id, b.id)
+  );
+}
+
 /**
  * Files still in the port whose free time ends within three days or has passed, most urgent first.
  * A missing or impossible date is left out: nothing can be said about it. `aujourdhui` is JJ/MM/AAAA.
@@ -57,23 +80,10 @@ export function franchiseAlerts(dossiers: readonly RecordValues[], aujourdhui: s
   if (today === null) return [];
   const alerts: FranchiseAlert[] = [];
   for (const dossier of dossiers) {
-    if (text(dossier.statut) === STATUT_ENLEVE) continue;
-    const end = dayNumber(dossier.date_franchise);
-    if (end === null || end - today > JOURS_AVANT_FIN_FRANCHISE) continue;
-    alerts.push({
-      id: text(dossier.id),
-      numeroDossier: text(dossier.numero_dossier),
-      importateur: text(dossier.importateur),
-      dateFranchise: text(dossier.date_franchise),
-      joursRestants: end - today,
-    });
+    const alert = franchiseAlertOf(dossier, today);
+    if (alert) alerts.push(alert);
   }
-  return alerts.sort(
-    (a, b) =>
-      a.joursRestants - b.joursRestants ||
-      collator.compare(a.numeroDossier, b.numeroDossier) ||
-      collator.compare(a.id, b.id),
-  );
+  return alerts.sort(compareFranchiseAlerts);
 }
 
 /** "J-2" before the last day, "Aujourd'hui" on it, "Dépassée de 4 j" after it. */

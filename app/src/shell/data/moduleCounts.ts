@@ -12,8 +12,10 @@ import {
   readWarningRows,
 } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
+import { isCounted } from './counted';
 import { clientAlerts, franchiseAlerts, lastListedFreeTimeDay } from './dashboardAlerts';
 import type { ClientAlert, FranchiseAlert } from './dashboardAlerts';
+import { followedFranchiseAlerts } from './followedAlerts';
 
 export type ModuleCounts = Readonly<Record<string, number>>;
 
@@ -27,11 +29,6 @@ export interface DashboardFigures {
   readonly alertes: DashboardAlerts;
 }
 
-/** The same rule as the tables' counters: only a training flag exactly on leaves a record out. */
-export function isCounted(record: { est_formation?: unknown }): boolean {
-  return record.est_formation !== true;
-}
-
 export async function readModuleCounts(
   store: LocalStore,
   modules: readonly ModuleDefinition[],
@@ -43,19 +40,33 @@ export async function readModuleCounts(
   return Object.fromEntries(modules.map((module) => [module.id, byTable[module.table] ?? 0]));
 }
 
-/** Warnings of the tables already read; rows outside the counts are left out. */
+const NO_ROWS: readonly StoredRecord[] = [];
+/** Per copy of the invoices table: its clients to chase. */
+const clientsOfRows = new WeakMap<readonly StoredRecord[], readonly ClientAlert[]>();
+
+function clientsOf(rows: readonly StoredRecord[]): readonly ClientAlert[] {
+  let clients = clientsOfRows.get(rows);
+  if (clients === undefined) {
+    clients = clientAlerts(rows.filter(isCounted));
+    clientsOfRows.set(rows, clients);
+  }
+  return clients;
+}
+
+/**
+ * Warnings of the tables already read; rows outside the counts are left out. Of a copy that a change
+ * list replaced, only the records it replaced are worked out again.
+ */
 export function dashboardAlertsOf(
   tables: Readonly<Record<string, readonly StoredRecord[]>>,
   aujourdhui: string,
 ): DashboardAlerts {
-  const counted = (table: string) => (tables[table] ?? []).filter(isCounted);
   return {
-    franchises: franchiseAlerts(counted(DOSSIERS_TABLE), aujourdhui),
-    clients: clientAlerts(counted(FACTURES_TABLE)),
+    franchises: followedFranchiseAlerts(tables[DOSSIERS_TABLE] ?? NO_ROWS, aujourdhui),
+    clients: clientsOf(tables[FACTURES_TABLE] ?? NO_ROWS),
   };
 }
 
-const NO_ROWS: readonly StoredRecord[] = [];
 /** Per copy of a table (copies in memory are replaced, never changed in place): its counted records. */
 const countedRows = new WeakMap<readonly StoredRecord[], number>();
 
