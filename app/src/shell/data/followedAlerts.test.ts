@@ -93,6 +93,7 @@ describe('import files warnings followed across copies of the table', () => {
     ['a training record counted again', () => changed(base, [{ ...byId('d11'), est_formation: false }])],
     ['a file given its first date', () => changed(base, [{ ...byId('d17'), date_franchise: TODAY }])],
     ['a listed file removed', () => changed(base, [], ['d1'])],
+    ['a file near the end removed, the files after it moving up', () => changed(base, [], ['d285'])],
     [
       'files removed and others added',
       () => changed(base, [dossier('x', { date_franchise: around(-1) })], ['d3', 'd31']),

@@ -1,66 +1,96 @@
 // The import files' warnings of a copy of the owner's data held in memory, as change lists replace it. A
-// change list replaces the records it touches and leaves every other record the same object, so each
-// record's warning is kept by object and only the replaced records are looked at again; the list already
-// in order is kept too, and the few warnings that enter it are put in their place instead of sorting all.
+// change list replaces the records it touches and leaves every other record the same object, in the same
+// place unless a record before it was removed; so the new copy is compared with the last one by object,
+// only the records that differ are worked out, and the list already in order keeps its order, the few
+// warnings that enter it put in their place instead of sorting it all.
 
 import type { RecordValues } from '../../catalogue';
 import { isCounted } from './counted';
 import { compareFranchiseAlerts, dayNumber, franchiseAlertOf } from './dashboardAlerts';
 import type { FranchiseAlert } from './dashboardAlerts';
 
-interface RecordWarning {
+interface Followed {
+  readonly rows: readonly RecordValues[];
   readonly today: number;
-  readonly alert: FranchiseAlert | null;
-}
-
-interface ListedWarnings {
-  readonly today: number;
+  /** The warning of each listed record; handed on to the next copy's state, which changes it. */
+  readonly listed: Map<RecordValues, FranchiseAlert>;
   readonly alerts: readonly FranchiseAlert[];
 }
 
 /** Past this many new warnings, one sort of the whole list costs less than putting each in place. */
 const PLACED_ONE_BY_ONE = 64;
 
-const byRecord = new WeakMap<RecordValues, RecordWarning>();
-const byTable = new WeakMap<readonly RecordValues[], ListedWarnings>();
-/** The last list worked out: the next copy of the table most likely differs from it by a few files. */
-let last: ListedWarnings | undefined;
+/** The copy last worked out: the next one most likely differs from it by a few records. */
+let last: Followed | undefined;
 
 function warningOf(record: RecordValues, today: number): FranchiseAlert | null {
-  const known = byRecord.get(record);
-  if (known?.today === today) return known.alert;
-  const alert = isCounted(record) ? franchiseAlertOf(record, today) : null;
-  byRecord.set(record, { today, alert });
-  return alert;
+  return isCounted(record) ? franchiseAlertOf(record, today) : null;
+}
+
+function sorted(listed: Map<RecordValues, FranchiseAlert>): FranchiseAlert[] {
+  return [...listed.values()].sort(compareFranchiseAlerts);
+}
+
+function whole(rows: readonly RecordValues[], today: number): Followed {
+  const listed = new Map<RecordValues, FranchiseAlert>();
+  for (const record of rows) {
+    const alert = warningOf(record, today);
+    if (alert) listed.set(record, alert);
+  }
+  return { rows, today, listed, alerts: sorted(listed) };
 }
 
 /** Inserts after every warning that sorts before it or with it. */
-function place(sorted: FranchiseAlert[], alert: FranchiseAlert): void {
+function place(alerts: FranchiseAlert[], alert: FranchiseAlert): void {
   let low = 0;
-  let high = sorted.length;
+  let high = alerts.length;
   while (low < high) {
     const middle = (low + high) >>> 1;
-    const other = sorted[middle];
+    const other = alerts[middle];
     if (other !== undefined && compareFranchiseAlerts(other, alert) <= 0) low = middle + 1;
     else high = middle;
   }
-  sorted.splice(low, 0, alert);
+  alerts.splice(low, 0, alert);
 }
 
-function inOrder(alerts: FranchiseAlert[], today: number): FranchiseAlert[] {
-  if (last?.today !== today) return alerts.sort(compareFranchiseAlerts);
-  const before = new Set(last.alerts);
-  const entering = alerts.filter((alert) => !before.has(alert));
-  if (entering.length > PLACED_ONE_BY_ONE) return alerts.sort(compareFranchiseAlerts);
-  const present = new Set(alerts);
-  const sorted = last.alerts.filter((alert) => present.has(alert));
-  for (const alert of entering) place(sorted, alert);
-  return sorted;
+function following(previous: Followed, rows: readonly RecordValues[]): Followed {
+  // Records found at a place where the other copy holds another object: a record that only moved (a
+  // removal before it) is on both sides and stays as it is.
+  const leaving = new Set<RecordValues>();
+  const arriving = new Set<RecordValues>();
+  const length = Math.max(previous.rows.length, rows.length);
+  for (let index = 0; index < length; index += 1) {
+    const before = previous.rows[index];
+    const after = rows[index];
+    if (before === after) continue;
+    if (before !== undefined) leaving.add(before);
+    if (after !== undefined) arriving.add(after);
+  }
+  const { listed, today } = previous;
+  const gone = new Set<FranchiseAlert>();
+  for (const record of leaving) {
+    const alert = arriving.has(record) ? undefined : listed.get(record);
+    if (alert === undefined) continue;
+    gone.add(alert);
+    listed.delete(record);
+  }
+  const entering: FranchiseAlert[] = [];
+  for (const record of arriving) {
+    if (leaving.has(record)) continue;
+    const alert = warningOf(record, today);
+    if (!alert) continue;
+    listed.set(record, alert);
+    entering.push(alert);
+  }
+  if (entering.length > PLACED_ONE_BY_ONE) return { rows, today, listed, alerts: sorted(listed) };
+  const alerts = previous.alerts.filter((alert) => !gone.has(alert));
+  for (const alert of entering) place(alerts, alert);
+  return { rows, today, listed, alerts };
 }
 
 /**
  * The warnings `franchiseAlerts` gives for the counted files of `dossiers` on `aujourdhui` (JJ/MM/AAAA),
- * worked out only for the records not seen on that day and sorted only where they enter the list.
+ * worked out from the last copy asked for when it was asked for on the same day.
  */
 export function followedFranchiseAlerts(
   dossiers: readonly RecordValues[],
@@ -68,15 +98,7 @@ export function followedFranchiseAlerts(
 ): readonly FranchiseAlert[] {
   const today = dayNumber(aujourdhui);
   if (today === null) return [];
-  const known = byTable.get(dossiers);
-  if (known?.today === today) return known.alerts;
-  const alerts: FranchiseAlert[] = [];
-  for (const dossier of dossiers) {
-    const alert = warningOf(dossier, today);
-    if (alert) alerts.push(alert);
-  }
-  const listed = { today, alerts: inOrder(alerts, today) };
-  byTable.set(dossiers, listed);
-  last = listed;
-  return listed.alerts;
+  if (last?.rows === dossiers && last.today === today) return last.alerts;
+  last = last?.today === today ? following(last, dossiers) : whole(dossiers, today);
+  return last.alerts;
 }

@@ -10,8 +10,9 @@ import {
 } from '../../store';
 import type { LocalStore, StoredRecord } from '../../store';
 import { balanceData, holdTable, openFreshStore } from '../../store/testing';
-import { dashboardFiguresOf, readDashboardFigures } from './moduleCounts';
+import { dashboardFiguresOf, moduleCountsOf, readDashboardFigures } from './moduleCounts';
 import type { DashboardAlerts, DashboardFigures } from './moduleCounts';
+import { isCounted } from './counted';
 
 const row = (id: string, values: Record<string, unknown>, est_formation?: boolean): StoredRecord =>
   ({ id, ...values, ...(est_formation === undefined ? {} : { est_formation }) }) as StoredRecord;
@@ -305,5 +306,36 @@ describe('warnings after a write', () => {
     );
     expect(read).toEqual(whole);
     expectAlerts(read.alertes);
+  });
+});
+
+describe('counts of copies held in memory, each made from the one before', () => {
+  const files = Array.from({ length: 40 }, (_unused, index) =>
+    row(`d${index}`, {}, index % 4 === 0 ? true : undefined),
+  );
+  const module1 = (rows: readonly StoredRecord[]) =>
+    moduleCountsOf(catalogue, { dossiers_transit: rows }).module1;
+  const flagged = (id: string, est_formation: boolean) => (rows: StoredRecord[]) =>
+    rows.map((record) => (record.id === id ? row(id, {}, est_formation) : record));
+
+  it('are those of a plain count after each change', () => {
+    const steps: [string, (rows: StoredRecord[]) => StoredRecord[]][] = [
+      ['a file added', (rows) => [...rows, row('n1', {})]],
+      ['a training record added', (rows) => [...rows, row('n2', {}, true)]],
+      ['a file turned into a training record', flagged('d1', true)],
+      ['a training record counted again', flagged('d4', false)],
+      ['the first file removed, every other moving up', (rows) => rows.slice(1)],
+      ['a training record removed in the middle', (rows) => rows.filter((record) => record.id !== 'd8')],
+      ['the same records in another order', (rows) => [...rows].reverse()],
+      ['a copy made anew', (rows) => rows.map((record) => ({ ...record }))],
+      ['every file removed', () => []],
+      ['the first copy back', () => [...files]],
+    ];
+    let rows: StoredRecord[] = [...files];
+    expect(module1(rows)).toBe(30);
+    for (const [step, change] of steps) {
+      rows = change(rows);
+      expect({ step, count: module1(rows) }).toEqual({ step, count: rows.filter(isCounted).length });
+    }
   });
 });

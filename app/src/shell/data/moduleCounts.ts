@@ -67,25 +67,37 @@ export function dashboardAlertsOf(
   };
 }
 
-/** Per copy of a table (copies in memory are replaced, never changed in place): its counted records. */
-const countedRows = new WeakMap<readonly StoredRecord[], number>();
+/** Each table's last copy counted: a change list's copy differs from it only where it changed. */
+const lastCounted = new Map<string, { readonly rows: readonly StoredRecord[]; readonly count: number }>();
 
-function countOf(rows: readonly StoredRecord[]): number {
-  let count = countedRows.get(rows);
-  if (count === undefined) {
-    count = 0;
-    for (const row of rows) if (isCounted(row)) count += 1;
-    countedRows.set(rows, count);
-  }
+/** The count of the last copy, corrected at each place where the two copies hold different records. */
+function countOf(table: string, rows: readonly StoredRecord[]): number {
+  const previous = lastCounted.get(table);
+  if (previous?.rows === rows) return previous.count;
+  let count = 0;
+  if (previous) {
+    count = previous.count;
+    const length = Math.max(previous.rows.length, rows.length);
+    for (let index = 0; index < length; index += 1) {
+      const before = previous.rows[index];
+      const after = rows[index];
+      if (before === after) continue;
+      if (before !== undefined && isCounted(before)) count -= 1;
+      if (after !== undefined && isCounted(after)) count += 1;
+    }
+  } else for (const row of rows) if (isCounted(row)) count += 1;
+  lastCounted.set(table, { rows, count });
   return count;
 }
 
-/** Counts of tables already in memory; a table unchanged since the last count is not counted again. */
+/** Counts of tables already in memory; a table's new copy costs only the places where it changed. */
 export function moduleCountsOf(
   modules: readonly ModuleDefinition[],
   tables: Readonly<Record<string, readonly StoredRecord[]>>,
 ): ModuleCounts {
-  return Object.fromEntries(modules.map((module) => [module.id, countOf(tables[module.table] ?? NO_ROWS)]));
+  return Object.fromEntries(
+    modules.map((module) => [module.id, countOf(module.table, tables[module.table] ?? NO_ROWS)]),
+  );
 }
 
 /** Counts and warnings of tables already in memory (a collaborator's copy of the owner's data). */
