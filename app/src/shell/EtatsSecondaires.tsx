@@ -1,7 +1,7 @@
 // The top-level states of a collaborator's browser: the join screen while no one is signed in, else the
 // working shell over the owner's data, with the Wi-Fi banner and the conflict dialog.
 
-import { useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { catalogue, today } from '../catalogue';
 import { BanniereWifi, EcranRejoindreEquipe, useSecondaryDevice } from '../team/secondary';
 import type { DemarrageSecondaire } from '../team/secondary';
@@ -51,6 +51,8 @@ export function EtatsSecondaires({ demarrage }: { demarrage: DemarrageSecondaire
     resultatJournal,
     setResultatJournal,
   };
+  // Stable, so that the shell's menus drawn from it are not drawn again at each refresh.
+  const deconnecter = useCallback(() => device.deconnecter(), [device]);
   const echangeExterne = useMemo(
     () => ({ tablesExternes: etat.tables, onMutationExterne: device.ecrire }),
     [etat.tables, device],
@@ -76,7 +78,7 @@ export function EtatsSecondaires({ demarrage }: { demarrage: DemarrageSecondaire
       compte={etat.compte}
       structure={etat.structure}
       onStructureChange={() => undefined}
-      onVerrouiller={() => device.deconnecter()}
+      onVerrouiller={deconnecter}
       modeSecondaire
       banniere={
         <BanniereWifi
@@ -84,7 +86,7 @@ export function EtatsSecondaires({ demarrage }: { demarrage: DemarrageSecondaire
           enLigne={etat.enLigne}
           attente={etat.attente}
           onSynchroniser={() => void device.synchroniser()}
-          onDeconnecter={() => device.deconnecter()}
+          onDeconnecter={deconnecter}
         />
       }
       echangeExterne={echangeExterne}

@@ -73,6 +73,7 @@ const ECRANS_PRESENTS: ReadonlySet<ScreenKey> = new Set<ScreenKey>([
 ]);
 /** The team screen needs the owner's sharing controller, which a collaborator's device never has. */
 const ECRANS_AVEC_EQUIPE: ReadonlySet<ScreenKey> = new Set<ScreenKey>([...ECRANS_PRESENTS, 'equipe']);
+const BARRE_INFERIEURE = bottomBarItems(catalogue);
 
 /** Raised by every Back button of the shell; anything else may raise it too. */
 export const BACK_EVENT = 'korvel-back';
@@ -251,15 +252,15 @@ export function ShellDeTravail({
     return () => window.removeEventListener(BACK_EVENT, onBack);
   }, [commit, update, setSauvegarde]);
 
-  const menuContext: MenuContext = {
-    ...access,
-    modules: catalogue,
-    theme: display.theme,
-    ecransPresents,
-  };
+  // A refresh of the owner's data re-renders the shell: the menus and the sidebar only change with these.
+  const menuContext: MenuContext = useMemo(
+    () => ({ ...access, modules: catalogue, theme: display.theme, ecransPresents }),
+    [access, display.theme, ecransPresents],
+  );
+  const barreLaterale = useMemo(() => sidebarItems(menuContext), [menuContext]);
   const ecran = screenOf(nav.ecran);
   const barreBasVisible = showsBottomBar(ecran.afficherBarreInferieure, nav, layout.clavierOuvert);
-  const position = { ecran: nav.ecran, moduleId: nav.moduleId };
+  const position = useMemo(() => ({ ecran: nav.ecran, moduleId: nav.moduleId }), [nav.ecran, nav.moduleId]);
 
   const classes = ['korvel-shell'];
   if (barreBasVisible) classes.push('korvel-shell-barre-bas');
@@ -306,7 +307,7 @@ export function ShellDeTravail({
       ) : null}
       <div className="korvel-corps">
         <BarreLaterale
-          items={sidebarItems(menuContext)}
+          items={barreLaterale}
           position={position}
           masquee={nav.barreLateraleMasquee}
           onAction={onAction}
@@ -440,7 +441,7 @@ export function ShellDeTravail({
       ) : null}
       {barreBasVisible ? (
         <BarreInferieure
-          items={bottomBarItems(catalogue)}
+          items={BARRE_INFERIEURE}
           position={position}
           plusOuvert={nav.menuPlusOuvert}
           onAction={onAction}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { fittedFontSize } from './TexteAjuste';
+import { fitShape, fittedFontSize } from './TexteAjuste';
 
 describe('font size of a line that must fit its box', () => {
   it.each([
@@ -11,5 +11,19 @@ describe('font size of a line that must fit its box', () => {
     ['box not laid out yet', 20, 250, 0, null],
   ])('%s', (_case, fontSize, scrollWidth, clientWidth, expected) => {
     expect(fittedFontSize(fontSize, scrollWidth, clientWidth)).toBe(expected);
+  });
+});
+
+describe('what a new text needs to be fitted again', () => {
+  it.each<[string, string | number, string | number, boolean]>([
+    ['a count one higher', 10000, 10001, false],
+    ['a count as text or as a number', '15', 15, false],
+    ['an amount with other digits', '1 234 567 FCFA', '9 876 500 FCFA', false],
+    ['one more digit', 9999, 10000, true],
+    ['a digit group more', '999 999 FCFA', '1 000 000 FCFA', true],
+    ['another currency', '1 500 FCFA', '1 500 EUR', true],
+    ['a sign', '1 500', '-1 500', true],
+  ])('%s: fitted again: %s', (_case, before, after, refit) => {
+    expect(fitShape(before) !== fitShape(after)).toBe(refit);
   });
 });

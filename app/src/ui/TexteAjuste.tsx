@@ -6,6 +6,16 @@ import type { ReactNode } from 'react';
 
 const SMALLEST_SCALE = 0.55;
 
+/**
+ * What the text's width depends on: digits all take the same width (the page sets tabular figures), so a
+ * new amount of the same shape keeps the fit of the last one and needs no layout to be measured again.
+ */
+export function fitShape(children: ReactNode): ReactNode {
+  return typeof children === 'string' || typeof children === 'number'
+    ? String(children).replace(/\d/g, '0')
+    : children;
+}
+
 /** The font size, in px, at which a line `scrollWidth` wide fits `clientWidth`; null when it fits. */
 export function fittedFontSize(fontSize: number, scrollWidth: number, clientWidth: number): number | null {
   if (scrollWidth <= clientWidth || scrollWidth === 0 || clientWidth <= 0) return null;
@@ -23,6 +33,7 @@ export function TexteAjuste({
   testId?: string;
 }) {
   const ref = useRef<HTMLElement>(null);
+  const shape = fitShape(children);
 
   useLayoutEffect(() => {
     const element = ref.current;
@@ -41,7 +52,7 @@ export function TexteAjuste({
     const observer = new ResizeObserver(fit);
     observer.observe(element.parentElement ?? element);
     return () => observer.disconnect();
-  }, [children]);
+  }, [shape]);
 
   return (
     <strong

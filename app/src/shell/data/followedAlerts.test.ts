@@ -7,7 +7,7 @@ import { isCounted } from './counted';
 const TODAY = '14/12/2026';
 const TOMORROW = '15/12/2026';
 
-type Row = RecordValues & { readonly id: string };
+type Row = RecordValues & { readonly id: string; readonly est_formation?: unknown };
 
 const dossier = (id: string, values: Record<string, unknown>): Row => ({
   id,

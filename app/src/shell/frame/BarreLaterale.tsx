@@ -1,5 +1,6 @@
 // The sidebar: full labels on desktops, short ones in the narrow tablet column, none on phones.
 
+import { memo } from 'react';
 import { Icone } from '../../ui/Icone';
 import { isActive } from '../menus/menuEntries';
 import type { MenuAction, SidebarItem } from '../menus/menuEntries';
@@ -12,7 +13,13 @@ export interface BarreLateraleProps {
   onAction: (action: MenuAction) => void;
 }
 
-export function BarreLaterale({ items, position, masquee, onAction }: BarreLateraleProps) {
+// Drawn again only when its entries, the position or the handler change, not at every refresh of the data.
+export const BarreLaterale = memo(function BarreLaterale({
+  items,
+  position,
+  masquee,
+  onAction,
+}: BarreLateraleProps) {
   return (
     <nav
       className={`korvel-barre-laterale korvel-hide-phone korvel-no-print${masquee ? ' korvel-barre-laterale-masquee' : ''}`}
@@ -38,4 +45,4 @@ export function BarreLaterale({ items, position, masquee, onAction }: BarreLater
       })}
     </nav>
   );
-}
+});
