@@ -1,6 +1,7 @@
 // A collaborator's browser at 4× CPU throttle against the owner's sharing server holding 10,000 import
 // files: how long joining takes up to the dashboard, and how much main-thread time one refresh costs
-// when nothing changed, after one change, and when the whole copy comes again. The owner is the
+// when nothing changed (the periodic refresh, and a press of "Synchroniser"), after one change, and when
+// the whole copy comes again. The owner is the
 // headless host, driven through its sharing commands; the collaborator reaches it by a LAN name, so
 // its page is not a secure context, as on an office network. Then the other side: the owner's own
 // application sharing a store of 10,000 import files while nothing changes, and the share of its main
@@ -17,7 +18,9 @@ import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import type { CDPSession, Page } from 'playwright-core';
 import {
+  PERIODIC_LEAD_MS,
   SnapshotAnswers,
+  periodicUnchanged,
   refreshAfterChange,
   unchangedRefresh,
   watchDomChanges,
@@ -60,11 +63,12 @@ const TABLE = 'dossiers_transit';
 interface RunFigures {
   joinMs: number;
   /** Main-thread milliseconds of one refresh, medians of the run. */
-  unchangedMs: number;
+  periodicMs: number;
+  pressedMs: number;
   oneChangeMs: number;
   fullMs: number;
   /** What the server answered to each kind: 304, a change list, a full snapshot. */
-  answers: { unchanged: string; oneChange: string; full: string };
+  answers: { periodic: string; pressed: string; oneChange: string; full: string };
 }
 
 function importFile(n: number) {
@@ -170,7 +174,8 @@ async function oneRun(): Promise<{ figures: RunFigures; chromiumVersion: string 
     await watchDomChanges(page);
     let count = RECORDS;
     const files = owner.tables[TABLE]!;
-    const unchanged = await medianOf(cdp, 'unchanged', () => unchangedRefresh(page, cdp, answers, count));
+    const periodic = await medianOf(cdp, 'periodic', () => periodicUnchanged(page, cdp, answers, count));
+    const pressed = await medianOf(cdp, 'pressed', () => unchangedRefresh(page, cdp, answers, count));
     /** The owner adds one import file, after touching every other one when `all`; the new count. */
     const pushNewFile = async (all: boolean) => {
       count += 1;
@@ -191,10 +196,16 @@ async function oneRun(): Promise<{ figures: RunFigures; chromiumVersion: string 
     return {
       figures: {
         joinMs,
-        unchangedMs: unchanged.ms,
+        periodicMs: periodic.ms,
+        pressedMs: pressed.ms,
         oneChangeMs: oneChange.ms,
         fullMs: full.ms,
-        answers: { unchanged: unchanged.answer, oneChange: oneChange.answer, full: full.answer },
+        answers: {
+          periodic: periodic.answer,
+          pressed: pressed.answer,
+          oneChange: oneChange.answer,
+          full: full.answer,
+        },
       },
       chromiumVersion: browser.version(),
     };
@@ -361,12 +372,16 @@ function section(runs: readonly RunFigures[], chromiumVersion: string, loads: [n
       'd\'invitation" to the invitation\'s first-access form, plus from "Enregistrer mes accès" (four ' +
       'digests, sign-in, first snapshot) to the dashboard showing the count. Refresh: main-thread task ' +
       'time (CDP `TaskDuration`) on the dashboard, less the same span of the page idle, median of ' +
-      `${REFRESHES} per run; the page asks the snapshot route from its snapshot worker (the run fails ` +
-      'when the page runs without it), whose requests and answers the page reports; every answer is ' +
-      'watched and each sample fails the run unless it was the kind it stands for. Nothing changed: a press of "Synchroniser" between two of ' +
-      `the page's own ${COLLABORATOR_PERIOD_MS / 1000}-second refreshes, up to two frames and 100 ms after ` +
-      `the answer (${answers.unchanged}, and no change to the page). After one change and full: the ` +
-      'owner pushes (one import file added; every file changed and one added) right after one of the ' +
+      `${REFRESHES} per run; the snapshot route is asked by the page's snapshot worker (the run fails ` +
+      'when the page runs without it), whose requests and answers the page reports; every request and ' +
+      'answer is watched and each sample fails the run unless it was the kind it stands for. Nothing ' +
+      `changed: the worker's own ${COLLABORATOR_PERIOD_MS / 1000}-second refresh, from ` +
+      `${PERIODIC_LEAD_MS.toLocaleString('en-US')} ms before it is due up to two frames and 100 ms ` +
+      'after its answer, a window holding exactly that request and answer ' +
+      `(${answers.periodic}, and no change to the page). Synchroniser pressed, nothing changed: a ` +
+      'press between two periodic refreshes, up to two frames and 100 ms after the answer ' +
+      `(${answers.pressed}, and no change to the page). After one change and full: the owner ` +
+      'pushes (one import file added; every file changed and one added) right after one of the ' +
       'page\'s periodic refreshes, then "Synchroniser" is pressed: from the press to the count showing ' +
       'the new file, two frames and 100 ms later; a window that a periodic refresh fell into is taken ' +
       `again (${answers.oneChange}; ${answers.full}).`,
@@ -380,7 +395,12 @@ function section(runs: readonly RunFigures[], chromiumVersion: string, loads: [n
     ),
     line(
       'Refresh, nothing changed',
-      runs.map((figures) => figures.unchangedMs),
+      runs.map((figures) => figures.periodicMs),
+      '≤ 5 ms',
+    ),
+    line(
+      'Synchroniser pressed, nothing changed',
+      runs.map((figures) => figures.pressedMs),
       '≤ 5 ms',
     ),
     line(
@@ -406,8 +426,9 @@ async function collaboratorPart(output: string, runCount: number): Promise<void>
     runs.push(figures);
     chromiumVersion = version;
     console.log(
-      `run ${run}/${runCount}: join ${formatMs(figures.joinMs)} ms, refresh unchanged ` +
-        `${formatMs(figures.unchangedMs)} ms (${figures.answers.unchanged}), one change ` +
+      `run ${run}/${runCount}: join ${formatMs(figures.joinMs)} ms, periodic unchanged ` +
+        `${formatMs(figures.periodicMs)} ms (${figures.answers.periodic}), pressed unchanged ` +
+        `${formatMs(figures.pressedMs)} ms (${figures.answers.pressed}), one change ` +
         `${formatMs(figures.oneChangeMs)} ms (${figures.answers.oneChange}), full ` +
         `${formatMs(figures.fullMs)} ms (${figures.answers.full})`,
     );

@@ -1,8 +1,8 @@
 // The main-thread cost of one refresh of a collaborator's page, and proof of what that refresh was. The
-// page refreshes on its own every 4 seconds, so each measure is a press of "Synchroniser" made right
-// after one of those refreshes; every answer of the snapshot route is watched, a window that also holds
-// a periodic refresh is taken again, and the kind of each answer (304, change list, full snapshot) is
-// checked.
+// page's snapshot worker refreshes on its own every 4 seconds: an unchanged refresh is measured over a
+// window holding exactly one of those, the others from a press of "Synchroniser" made right after one;
+// every request and answer of the snapshot route is watched, a window that holds another refresh is
+// taken again, and the kind of each answer (304, change list, full snapshot) is checked.
 
 import type { CDPSession, Page, Response } from 'playwright-core';
 
@@ -16,16 +16,28 @@ const ANSWER_TIMEOUT_MS = 60_000;
 const ATTEMPTS = 4;
 /** Longest idle window sampled: well inside the 4 seconds between two periodic refreshes. */
 const IDLE_SPAN_MS = 1500;
+/** The worker's refresh period, and how long before its next refresh a window on it opens. */
+const PERIOD_MS = 4000;
+export const PERIODIC_LEAD_MS = 1000;
 
-/** Every answer of the snapshot route the page receives (its worker's included), in order. */
+const isSnapshot = (url: string) => new URL(url).pathname === SNAPSHOT_PATH;
+
+/** Every request and answer of the snapshot route the page reports (its worker's included), in order. */
 export class SnapshotAnswers {
   private readonly received: Response[] = [];
   private readonly listeners = new Set<() => void>();
+  private sent = 0;
+  /** When the last answer came, on this process's clock. */
+  private lastAt = 0;
 
   constructor(page: Page) {
+    page.on('request', (request) => {
+      if (isSnapshot(request.url())) this.sent += 1;
+    });
     page.on('response', (response) => {
-      if (new URL(response.url()).pathname !== SNAPSHOT_PATH) return;
+      if (!isSnapshot(response.url())) return;
       this.received.push(response);
+      this.lastAt = performance.now();
       for (const listener of [...this.listeners]) listener();
     });
   }
@@ -33,6 +45,16 @@ export class SnapshotAnswers {
   /** A mark: the answers received so far. */
   get count(): number {
     return this.received.length;
+  }
+
+  /** A mark: the requests made so far. */
+  get requests(): number {
+    return this.sent;
+  }
+
+  /** Milliseconds since the last answer came. */
+  get sinceLast(): number {
+    return performance.now() - this.lastAt;
   }
 
   since(mark: number): Response[] {
@@ -179,8 +201,46 @@ export interface Sample {
 }
 
 /**
- * An unchanged refresh: one press answered 304, no DOM change. A window that also holds a periodic
- * refresh is taken again.
+ * The worker's own refresh answered 304: a window opened shortly before it is due, up to two frames and
+ * 100 ms after its answer, holding exactly that request and answer (else taken again) and no DOM change.
+ */
+export async function periodicUnchanged(
+  page: Page,
+  cdp: CDPSession,
+  answers: SnapshotAnswers,
+  count: number,
+): Promise<Sample> {
+  for (let attempt = 1; ; attempt += 1) {
+    await afterPeriodicRefresh(page, answers);
+    await sleep(PERIOD_MS - PERIODIC_LEAD_MS - answers.sinceLast);
+    const mark = answers.count;
+    const requests = answers.requests;
+    const changesBefore = await domChanges(page);
+    const measured = await timed(cdp, async () => {
+      await answers.next(mark);
+      await settle(page);
+      await showsCount(page, count);
+    });
+    const received = answers.since(mark);
+    const asked = answers.requests - requests;
+    if (received.length !== 1 || asked !== 1) {
+      if (attempt < ATTEMPTS) continue;
+      throw new Error(
+        `periodic refresh: ${asked} request(s) and ${received.length} answer(s) in every window`,
+      );
+    }
+    const kind = await kindOf(received[0]!);
+    if (kind !== '304') throw new Error(`periodic refresh: the server answered ${kind} instead of 304`);
+    const changed = (await domChanges(page)) - changesBefore;
+    if (changed > 0) throw new Error(`periodic refresh: the page changed ${changed} time(s) on a 304`);
+    const idle = await idleMs(page, cdp, answers, measured.wallMs, count);
+    return { ms: Math.max(0, measured.taskMs - idle), kind: '304', wallMs: measured.wallMs };
+  }
+}
+
+/**
+ * A press of "Synchroniser" answered 304, no DOM change. A window that also holds a periodic refresh is
+ * taken again.
  */
 export async function unchangedRefresh(
   page: Page,

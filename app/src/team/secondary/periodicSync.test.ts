@@ -199,6 +199,14 @@ describe('a signed-in collaborator refreshed by its worker', () => {
     expect(thread.posted).toHaveLength(posted);
     expect(device.getState()).toBe(state);
 
+    // A press answered 304: one question, one answer, and nothing told back.
+    const told = thread.received.length;
+    await device.synchroniser();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(thread.received.slice(told).map((message) => message.kind)).toEqual(['question']);
+    expect(thread.posted).toHaveLength(posted + 1);
+    expect(device.getState()).toBe(state);
+
     server.ownerSaves(TABLE, record('b', 1, { nom: 'Bintou' }));
     await periods(1);
     expect(names()).toEqual(['Bintou', 'Alpha']);

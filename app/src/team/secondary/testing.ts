@@ -5,7 +5,7 @@
 import type { StoredRecord } from '../../store';
 import type { SnapshotWorkerLike } from './snapshotWorkerClient';
 import { SnapshotService } from './snapshotWorkerService';
-import type { SnapshotAnswer, WorkerMessage } from './snapshotWorkerService';
+import type { PageMessage, SnapshotAnswer, WorkerMessage } from './snapshotWorkerService';
 import type { WifiApi, WifiReply } from './wifiApi';
 
 export interface FakeServerOptions {
@@ -134,18 +134,22 @@ export function record(id: string, version: number, fields: Record<string, unkno
 
 /**
  * The snapshot worker's service run in this thread over `api`, as the real one runs in its own. Every
- * message it posts is kept for the test to read (`answers`: its answers alone); terminating it stops
- * its timer.
+ * message the page sends it and it posts is kept for the test to read (`answers`: its answers alone);
+ * terminating it stops its timer.
  */
 export function inThreadWorker(api: WifiApi) {
   const answers: SnapshotAnswer[] = [];
   const posted: WorkerMessage[] = [];
+  const received: PageMessage[] = [];
   const worker: SnapshotWorkerLike & { terminated: boolean } = {
     onmessage: null,
     onerror: null,
     onmessageerror: null,
     terminated: false,
-    postMessage: (message) => service.receive(message),
+    postMessage: (message) => {
+      received.push(message);
+      service.receive(message);
+    },
     terminate: () => {
       worker.terminated = true;
       service.receive({ kind: 'needs', token: '', online: true, mode: 'off', basis: 0, seen: 0 });
@@ -157,5 +161,5 @@ export function inThreadWorker(api: WifiApi) {
     if (data.kind === 'answer') answers.push(data);
     worker.onmessage?.({ data } as MessageEvent<WorkerMessage>);
   });
-  return { worker, answers, posted };
+  return { worker, answers, posted, received };
 }
