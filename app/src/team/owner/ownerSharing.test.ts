@@ -206,6 +206,31 @@ describe('owner exchange cycle', () => {
     expect(vi.mocked(host.tirerMutationsWifi)).toHaveBeenCalledTimes(2);
   });
 
+  it('keeps a device revoked here out of the rows, even when a pull or status read under way still lists it', async () => {
+    const store = await openFreshStore();
+    const host = fakeHost();
+    const sharing = await sharingOver(store, host);
+    const awa = { session_id: 'session-awa', identifiant: 'awa', device_label: 'iPhone / iPad' };
+    const omar = { session_id: 'session-omar', identifiant: 'omar', device_label: 'iPhone / iPad' };
+    sharing.setStatus({ ...RUNNING, sessions: [awa, omar] });
+    let release: () => void = () => undefined;
+    vi.mocked(host.tirerMutationsWifi).mockImplementationOnce(
+      () =>
+        new Promise((resolve) => {
+          release = () => resolve(emptyPull({ sessions: [awa, omar] }));
+        }),
+    );
+    const cycle = sharing.cycle();
+    await new Promise((done) => setTimeout(done, 0));
+    sharing.forgetSession(awa.session_id);
+    expect(sharing.getState().statut.sessions).toEqual([omar]);
+    release();
+    await cycle;
+    expect(sharing.getState().statut.sessions).toEqual([omar]);
+    sharing.setStatus({ ...RUNNING, sessions: [awa, omar] });
+    expect(sharing.getState().statut.sessions).toEqual([omar]);
+  });
+
   it('does nothing while sharing is stopped or without the host', async () => {
     const store = await openFreshStore();
     const host = fakeHost();

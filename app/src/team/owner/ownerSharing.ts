@@ -20,7 +20,7 @@ import { INVITATION_LIMIT, readInvitationList } from './invitations';
 import type { Invitation } from './invitations';
 import { REJECTED_ACTION, applyQueue } from './pulledChanges';
 import type { PulledChange, RejectedChange } from './pulledChanges';
-import { STOPPED_STATUS, readStatus, withPulledSessions } from './serverStatus';
+import { STOPPED_STATUS, readStatus, withPulledSessions, withoutSessions } from './serverStatus';
 import { accountsToStore, mergeInvitations } from './serverUpdates';
 import { buildSnapshot } from './snapshot';
 import { readInvitations, readPulledQueue, updateInvitations, writePulledQueue } from './teamStore';
@@ -95,6 +95,8 @@ export class OwnerSharing {
   private serverInvitations: Invitation[] | null = null;
   /** The change marker the last snapshot pushed was built after; undefined before the first push. */
   private pushedMarker: number | undefined;
+  /** Sessions revoked from this device, kept out of every status read after. */
+  private readonly revokedSessions = new Set<string>();
 
   constructor(options: OwnerSharingOptions) {
     this.options = options;
@@ -165,9 +167,15 @@ export class OwnerSharing {
   }
 
   setStatus(statut: StatutServeurWifi): void {
-    this.update({ statut });
+    this.update({ statut: withoutSessions(statut, this.revokedSessions) });
     if (this.partageActif()) this.startTimer();
     else this.stopTimer();
+  }
+
+  /** A session revoked by its handle: its row goes now, and a pull already under way cannot bring it back. */
+  forgetSession(sessionId: string): void {
+    this.revokedSessions.add(sessionId);
+    this.update({ statut: withoutSessions(this.state.statut, this.revokedSessions) });
   }
 
   async reloadAccounts(): Promise<void> {
@@ -223,7 +231,9 @@ export class OwnerSharing {
     await this.settleServerAccounts();
     await this.settleServerInvitations();
     if (this.disposed) return;
-    this.update({ statut: withPulledSessions(this.state.statut, pull) });
+    this.update({
+      statut: withoutSessions(withPulledSessions(this.state.statut, pull), this.revokedSessions),
+    });
     await this.pushIfChanged();
   }
 

@@ -71,6 +71,11 @@ export function withPulledSessions(status: StatutServeurWifi, pull: ReleveMutati
   };
 }
 
-export function withoutSession(status: StatutServeurWifi, sessionId: string): StatutServeurWifi {
-  return { ...status, sessions: status.sessions.filter((session) => session.session_id !== sessionId) };
+/**
+ * The status without the sessions revoked here. A pull or status read that left before a revocation
+ * still lists the session; a revoked handle never comes back, so it is never shown again.
+ */
+export function withoutSessions(status: StatutServeurWifi, revoked: ReadonlySet<string>): StatutServeurWifi {
+  if (!status.sessions.some((session) => revoked.has(session.session_id))) return status;
+  return { ...status, sessions: status.sessions.filter((session) => !revoked.has(session.session_id)) };
 }

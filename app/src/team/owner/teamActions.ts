@@ -10,7 +10,7 @@ import { hostErrorText } from './hostErrors';
 import { invitationBase, newInvitation, validateInvitationCode, withNewInvitation } from './invitations';
 import type { Invitation } from './invitations';
 import type { OwnerSharing } from './ownerSharing';
-import { SHARING_PORT, STOPPED_STATUS, readStatus, withoutSession } from './serverStatus';
+import { SHARING_PORT, STOPPED_STATUS, readStatus } from './serverStatus';
 import type { ConnectedDevice } from './serverStatus';
 import { invitationsIn, updateInvitations, writeInvitationsIn } from './teamStore';
 
@@ -114,7 +114,7 @@ export async function revokeDevice(context: ActionContext, device: ConnectedDevi
   } catch (error) {
     return say(context, hostErrorText(error));
   }
-  sharing.update({ statut: withoutSession(sharing.getState().statut, device.sessionId) });
+  sharing.forgetSession(device.sessionId);
   const note = await journalled(context, {
     utilisateur: acting(context),
     action: 'REVOCATION_APPAREIL_WIFI',
