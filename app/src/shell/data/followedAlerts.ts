@@ -54,6 +54,7 @@ function place(alerts: FranchiseAlert[], alert: FranchiseAlert): void {
 }
 
 function following(previous: Followed, rows: readonly RecordValues[]): Followed {
+  const { listed, today } = previous;
   // Records found at a place where the other copy holds another object: a record that only moved (a
   // removal before it) is on both sides and stays as it is.
   const leaving = new Set<RecordValues>();
@@ -65,8 +66,9 @@ function following(previous: Followed, rows: readonly RecordValues[]): Followed 
     if (before === after) continue;
     if (before !== undefined) leaving.add(before);
     if (after !== undefined) arriving.add(after);
+    // A copy made anew (a full snapshot) shares few records with the last: whole costs less then.
+    if (arriving.size > length / 2) return whole(rows, today);
   }
-  const { listed, today } = previous;
   const gone = new Set<FranchiseAlert>();
   for (const record of leaving) {
     const alert = arriving.has(record) ? undefined : listed.get(record);

@@ -324,6 +324,10 @@ describe('counts of copies held in memory, each made from the one before', () =>
       ['a training record added', (rows) => [...rows, row('n2', {}, true)]],
       ['a file turned into a training record', flagged('d1', true)],
       ['a training record counted again', flagged('d4', false)],
+      [
+        'a file and a training record removed near the end',
+        (rows) => rows.filter((record) => record.id !== 'd36' && record.id !== 'd38'),
+      ],
       ['the first file removed, every other moving up', (rows) => rows.slice(1)],
       ['a training record removed in the middle', (rows) => rows.filter((record) => record.id !== 'd8')],
       ['the same records in another order', (rows) => [...rows].reverse()],

@@ -70,22 +70,39 @@ export function dashboardAlertsOf(
 /** Each table's last copy counted: a change list's copy differs from it only where it changed. */
 const lastCounted = new Map<string, { readonly rows: readonly StoredRecord[]; readonly count: number }>();
 
-/** The count of the last copy, corrected at each place where the two copies hold different records. */
+function plainCount(rows: readonly StoredRecord[]): number {
+  let count = 0;
+  for (const row of rows) if (isCounted(row)) count += 1;
+  return count;
+}
+
+/**
+ * The count of the last copy, corrected at each place where the two copies hold different records;
+ * undefined for a copy made anew (a full snapshot), which a plain count costs less.
+ */
+function countFrom(
+  previous: { readonly rows: readonly StoredRecord[]; readonly count: number },
+  rows: readonly StoredRecord[],
+): number | undefined {
+  let { count } = previous;
+  let differing = 0;
+  const length = Math.max(previous.rows.length, rows.length);
+  for (let index = 0; index < length; index += 1) {
+    const before = previous.rows[index];
+    const after = rows[index];
+    if (before === after) continue;
+    differing += 1;
+    if (differing > length / 2) return undefined;
+    if (before !== undefined && isCounted(before)) count -= 1;
+    if (after !== undefined && isCounted(after)) count += 1;
+  }
+  return count;
+}
+
 function countOf(table: string, rows: readonly StoredRecord[]): number {
   const previous = lastCounted.get(table);
   if (previous?.rows === rows) return previous.count;
-  let count = 0;
-  if (previous) {
-    count = previous.count;
-    const length = Math.max(previous.rows.length, rows.length);
-    for (let index = 0; index < length; index += 1) {
-      const before = previous.rows[index];
-      const after = rows[index];
-      if (before === after) continue;
-      if (before !== undefined && isCounted(before)) count -= 1;
-      if (after !== undefined && isCounted(after)) count += 1;
-    }
-  } else for (const row of rows) if (isCounted(row)) count += 1;
+  const count = (previous && countFrom(previous, rows)) ?? plainCount(rows);
   lastCounted.set(table, { rows, count });
   return count;
 }
