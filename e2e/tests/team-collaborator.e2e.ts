@@ -285,9 +285,10 @@ describe('a collaborator on the owner sharing server', () => {
     await expect.poll(() => banner(page).textContent()).toContain('Hors ligne');
     await editContact(page, 'Société Maritime du Golfe', { ville_pays: 'Impfondo' });
     await editContact(page, 'Transports Kouilou', { ville_pays: 'Nkayi' });
-    expect(await page.getByTestId('compteur-brouillons-wifi').textContent()).toBe(
-      ' · 2 opération(s) en attente',
-    );
+    // The banner's count follows the queue's write, which may land after the form has closed.
+    await expect
+      .poll(() => page.getByTestId('compteur-brouillons-wifi').textContent())
+      .toBe(' · 2 opération(s) en attente');
     for (const contact of owner.tables[DIRECTORY]!.filter((one) =>
       ['Société Maritime du Golfe', 'Transports Kouilou'].includes(String(one.nom_raison_sociale)),
     )) {
