@@ -76,6 +76,7 @@ export function withPulledSessions(status: StatutServeurWifi, pull: ReleveMutati
  * still lists the session; a revoked handle never comes back, so it is never shown again.
  */
 export function withoutSessions(status: StatutServeurWifi, revoked: ReadonlySet<string>): StatutServeurWifi {
-  if (!status.sessions.some((session) => revoked.has(session.session_id))) return status;
-  return { ...status, sessions: status.sessions.filter((session) => !revoked.has(session.session_id)) };
+  const isRevoked = (session: SessionWifi) => revoked.has(text(session.session_id));
+  if (!status.sessions.some(isRevoked)) return status;
+  return { ...status, sessions: status.sessions.filter((session) => !isRevoked(session)) };
 }
