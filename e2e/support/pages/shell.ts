@@ -56,9 +56,20 @@ export class ShellPage {
     return Number(await this.root.getAttribute('data-historique'));
   }
 
-  /** Raises the window-wide Back request, as a hardware or browser Back would. */
+  /**
+   * Raises the window-wide Back request, as a hardware or browser Back would, and returns once it is
+   * drawn. Raised outside any user event, its render runs in a task of its own after this one: the
+   * message posted behind it, then two frames, come after that render even on a loaded machine.
+   */
   async back(): Promise<void> {
-    await this.page.evaluate(() => window.dispatchEvent(new Event('korvel-back')));
+    await this.page.evaluate(() => {
+      window.dispatchEvent(new Event('korvel-back'));
+      return new Promise<void>((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => requestAnimationFrame(() => requestAnimationFrame(() => resolve()));
+        channel.port2.postMessage(null);
+      });
+    });
   }
 
   async theme(): Promise<string | null> {
