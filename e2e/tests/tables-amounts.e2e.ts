@@ -117,7 +117,9 @@ describe.each([
     for (const [moduleId, reference] of MODULES) {
       await shell.goTo(name as ViewportName, moduleId);
       const box = page.getByTestId(`liste-${moduleId}`);
-      await box.locator('tbody tr[data-ligne]').first().waitFor();
+      // The records were put past the store: the first rows may come from the counters before the
+      // whole reading that follows puts them in.
+      await box.locator('tbody tr[data-ligne]', { hasText: reference }).first().waitFor();
       expect(await kpiFaults(page), moduleId).toEqual([]);
 
       const start = await inspect(page, moduleId);
