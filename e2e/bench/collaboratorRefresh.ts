@@ -200,6 +200,34 @@ export interface Sample {
   readonly wallMs: number;
 }
 
+interface Watched {
+  readonly page: Page;
+  readonly cdp: CDPSession;
+  readonly answers: SnapshotAnswers;
+  readonly count: number;
+}
+
+/**
+ * The sample of a window meant to hold nothing new: it fails unless every answer received was a 304 and
+ * the page did not change; the same span idle is taken off.
+ */
+async function unchangedSample(
+  what: string,
+  { page, cdp, answers, count }: Watched,
+  received: readonly Response[],
+  changesBefore: number,
+  measured: Measured,
+): Promise<Sample> {
+  const kinds = await Promise.all(received.map(kindOf));
+  if (kinds.some((kind) => kind !== '304')) {
+    throw new Error(`${what}: the server answered ${kinds.join(', ')} instead of 304`);
+  }
+  const changed = (await domChanges(page)) - changesBefore;
+  if (changed > 0) throw new Error(`${what}: the page changed ${changed} time(s) on a 304`);
+  const idle = await idleMs(page, cdp, answers, measured.wallMs, count);
+  return { ms: Math.max(0, measured.taskMs - idle), kind: '304', wallMs: measured.wallMs };
+}
+
 /**
  * The worker's own refresh answered 304: a window opened shortly before it is due, up to two frames and
  * 100 ms after its answer, holding exactly that request and answer (else taken again) and no DOM change.
@@ -229,12 +257,13 @@ export async function periodicUnchanged(
         `periodic refresh: ${asked} request(s) and ${received.length} answer(s) in every window`,
       );
     }
-    const kind = await kindOf(received[0]!);
-    if (kind !== '304') throw new Error(`periodic refresh: the server answered ${kind} instead of 304`);
-    const changed = (await domChanges(page)) - changesBefore;
-    if (changed > 0) throw new Error(`periodic refresh: the page changed ${changed} time(s) on a 304`);
-    const idle = await idleMs(page, cdp, answers, measured.wallMs, count);
-    return { ms: Math.max(0, measured.taskMs - idle), kind: '304', wallMs: measured.wallMs };
+    return unchangedSample(
+      'periodic refresh',
+      { page, cdp, answers, count },
+      received,
+      changesBefore,
+      measured,
+    );
   }
 }
 
@@ -260,14 +289,13 @@ export async function unchangedRefresh(
     });
     const received = answers.since(mark);
     if (received.length > 1 && attempt < ATTEMPTS) continue;
-    const kinds = await Promise.all(received.map(kindOf));
-    if (kinds.some((kind) => kind !== '304')) {
-      throw new Error(`unchanged refresh: the server answered ${kinds.join(', ')} instead of 304`);
-    }
-    const changed = (await domChanges(page)) - changesBefore;
-    if (changed > 0) throw new Error(`unchanged refresh: the page changed ${changed} time(s) on a 304`);
-    const idle = await idleMs(page, cdp, answers, measured.wallMs, count);
-    return { ms: Math.max(0, measured.taskMs - idle), kind: '304', wallMs: measured.wallMs };
+    return unchangedSample(
+      'unchanged refresh',
+      { page, cdp, answers, count },
+      received,
+      changesBefore,
+      measured,
+    );
   }
 }
 

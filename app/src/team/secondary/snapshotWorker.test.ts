@@ -2,7 +2,6 @@ import { describe, expect, it } from 'vitest';
 import { memoryStorage } from '../../platform/memoryStorage';
 import { SecondaryDevice } from './secondaryDevice';
 import { snapshotWorkerClient } from './snapshotWorkerClient';
-import type { SnapshotWorkerLike } from './snapshotWorkerClient';
 import { decodeTables } from './copyDiff';
 import { SnapshotAnswerer, serveSnapshots } from './snapshotWorkerService';
 import type {
@@ -13,7 +12,7 @@ import type {
   SnapshotServiceScope,
   WorkerMessage,
 } from './snapshotWorkerService';
-import { fakeServer, inThreadWorker, record } from './testing';
+import { fakeServer, inThreadWorker, record, workerDouble } from './testing';
 import { wifiApi } from './wifiApi';
 import type { WifiApi, WifiReply } from './wifiApi';
 
@@ -160,18 +159,9 @@ describe('the snapshot worker answers the page', () => {
 /** A worker in the test's hands: questions wait until the test answers or breaks it. */
 function heldWorker() {
   const questions: SnapshotQuestion[] = [];
-  const worker: SnapshotWorkerLike & { terminated: boolean } = {
-    onmessage: null,
-    onerror: null,
-    onmessageerror: null,
-    terminated: false,
-    postMessage: (message) => {
-      if (message.kind === 'question') questions.push(message);
-    },
-    terminate: () => {
-      worker.terminated = true;
-    },
-  };
+  const worker = workerDouble((message) => {
+    if (message.kind === 'question') questions.push(message);
+  });
   const answer = (id: number, reply: WifiReply) =>
     worker.onmessage?.({ data: { kind: 'answer', id, reply, held: 0 } } as MessageEvent<SnapshotAnswer>);
   return { worker, questions, answer };

@@ -132,6 +132,25 @@ export function record(id: string, version: number, fields: Record<string, unkno
   };
 }
 
+/** A stand-in for the page's worker: what the page posts goes to `receive`; terminating it is noted. */
+export function workerDouble(
+  receive: (message: PageMessage) => void,
+  onTerminate: () => void = () => undefined,
+): SnapshotWorkerLike & { terminated: boolean } {
+  const worker: SnapshotWorkerLike & { terminated: boolean } = {
+    onmessage: null,
+    onerror: null,
+    onmessageerror: null,
+    terminated: false,
+    postMessage: receive,
+    terminate: () => {
+      worker.terminated = true;
+      onTerminate();
+    },
+  };
+  return worker;
+}
+
 /**
  * The snapshot worker's service run in this thread over `api`, as the real one runs in its own. Every
  * message the page sends it and it posts is kept for the test to read (`answers`: its answers alone);
@@ -141,20 +160,13 @@ export function inThreadWorker(api: WifiApi) {
   const answers: SnapshotAnswer[] = [];
   const posted: WorkerMessage[] = [];
   const received: PageMessage[] = [];
-  const worker: SnapshotWorkerLike & { terminated: boolean } = {
-    onmessage: null,
-    onerror: null,
-    onmessageerror: null,
-    terminated: false,
-    postMessage: (message) => {
+  const worker = workerDouble(
+    (message) => {
       received.push(message);
       service.receive(message);
     },
-    terminate: () => {
-      worker.terminated = true;
-      service.receive({ kind: 'needs', token: '', online: true, mode: 'off', basis: 0, seen: 0 });
-    },
-  };
+    () => service.receive({ kind: 'needs', token: '', online: true, mode: 'off', basis: 0, seen: 0 }),
+  );
   const service = new SnapshotService(api, (data) => {
     if (worker.terminated) return;
     posted.push(data);
